@@ -26,8 +26,8 @@ struct Settings
     bool WarningSound = false;
     QString LogFile;
     bool VoiceInstruction = false;
-    std::array<int16_t, 129> ImageSeconds{};  // 0..128
-    std::array<int16_t, 257> Sequence{};      // 1..256
+    std::array<int16_t, 129> ImageSeconds{}; // 0..128
+    std::array<int16_t, 257> Sequence{};     // 1..256
     int16_t SequenceCount = 0;
     int16_t CurrentSeq = 0;
     int16_t NumStretchesOnDisk = 0;

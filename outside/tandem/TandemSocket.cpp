@@ -22,7 +22,9 @@ QString privateFolder()
     const QString folder = QDir(base).filePath(QStringLiteral("kelvara-%1").arg(getuid()));
     const QByteArray native = QFile::encodeName(folder);
     ::mkdir(native.constData(), 0700);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return {};
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)

@@ -1,11 +1,10 @@
+#include "TestFolders.h"
 #include "qpro32.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include "TestFolders.h"
 
 TEST(Qpro32Dates, DayOneIsFirstOfJanuary1980)
 {
@@ -51,8 +50,9 @@ TEST(Qpro32Times, SecondsOfDayBothWays)
         const char* text;
         int seconds;
     } cases[] = {
-        {"00:00:00am", 0}, {"09:05:07am", 9 * 3600 + 5 * 60 + 7}, {"12:00:00pm", 43200},
-        {"23:59:59pm", 86399}, {"13:30:00", 48600},
+        {"00:00:00am", 0},     {"09:05:07am", 9 * 3600 + 5 * 60 + 7},
+        {"12:00:00pm", 43200}, {"23:59:59pm", 86399},
+        {"13:30:00", 48600},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Time2Num(c.text), c.seconds) << c.text;

@@ -1,8 +1,7 @@
 #include "Clock.h"
+#include "FakeClock.h"
 
 #include <gtest/gtest.h>
-
-#include "FakeClock.h"
 
 TEST(ClockTexts, AmPmFollowsTheHour)
 {
