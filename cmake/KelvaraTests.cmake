@@ -1,9 +1,11 @@
 # kelvara_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
 #
-# Builds one GoogleTest executable linked with the shared test main (which
-# creates the QApplication) and registers every test case with CTest, each
-# run offscreen, with a fixed locale, without sound output and with a
-# private configuration folder, so no test touches the user's real settings.
+# Builds one GoogleTest executable linked with the shared test main and
+# registers every test case with CTest, each in a configuration folder of
+# the test program's own. The test main completes the environment (it is set
+# there because CTest keeps only one variable of a discovered test's list):
+# offscreen platform, fixed locale and time zone, no sound output, and a
+# fresh private configuration folder per test process.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -21,7 +23,7 @@ function(kelvara_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;TZ=UTC;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${KELVARA_TEST_CONFIG_ROOT}/${T_NAME};KELVARA_BIN_DIR=${KELVARA_BIN_DIR};KELVARA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "XDG_CONFIG_HOME=${KELVARA_TEST_CONFIG_ROOT}/${T_NAME}")
 endfunction()
 
 # kelvara_folder_test(<name> LIBS <targets...>)

@@ -1,0 +1,108 @@
+#include "KelvaraApp.h"
+
+#include "FormHelpers.h"
+#include "frmAskOptions.h"
+#include "frmMainMenu.h"
+#include "tandem.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+Q_LOGGING_CATEGORY(lcStartup, "kelvara.startup", QtWarningMsg)
+
+namespace {
+
+// The folder as the window helper expects it: no trailing separator, the
+// root folder as "/".
+QByteArray FolderWithoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return QFile::encodeName(folder);
+}
+
+} // namespace
+
+bool CheckColourDepth()
+{
+    const ScreenCapabilities caps = ScreenCaps();
+    if (caps.planes * caps.bitsPerPixel >= 8)
+        return true;
+    QMessageBox::information(nullptr, QString(), QString());
+    return false;
+}
+
+KelvaraApp::KelvaraApp(const Clock& clock, QString programFolder, QStringList arguments)
+    : m_state(clock, std::move(programFolder)), m_arguments(std::move(arguments))
+{
+}
+
+KelvaraApp::~KelvaraApp() = default;
+
+KelvaraApp::StartResult KelvaraApp::Main()
+{
+    // A second copy started from the same folder brings the first one
+    // forward and ends silently, before reading anything else.
+    const QByteArray folder = FolderWithoutTrailingSeparator(m_state.programFolder);
+    if (const TandemHandle running = fnFindRunningApp(folder); running >= 1) {
+        fnShowWindow(running);
+        return StartResult::Ended;
+    }
+    if (!m_endpoint.listen(folder))
+        qCWarning(lcStartup, "kelvara: cannot listen for other copies of this folder");
+    QObject::connect(&m_endpoint, &TandemEndpoint::showRequested, [this] {
+        qCInfo(lcStartup, "kelvara: asked to come forward");
+        if (m_mainMenu)
+            m_mainMenu->bringForward();
+    });
+    QObject::connect(&m_endpoint, &TandemEndpoint::quitRequested, [this] { closeForUninstall(); });
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_state.flags = ParseCommandLine(m_arguments);
+
+    m_state.schedule = ScheduleState{};
+
+    if (!m_state.flags.StartupMode)
+        CheckColourDepth();
+
+    m_mainMenu = std::make_unique<frmMainMenu>(m_state);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::commitDataRequest, m_mainMenu.get(), [this] {
+            if (m_mainMenu->Form_QueryUnload(frmMainMenu::AppWindows))
+                m_mainMenu->Form_Unload();
+        });
+    }
+    m_mainMenu->show();
+
+    QGuiApplication::restoreOverrideCursor();
+    m_state.schedule.StretchAction = 0;
+
+    if (!m_state.flags.StartupMode && m_state.settings.AskOptions) {
+        frmAskOptions ask(m_mainMenu.get());
+        ask.exec();
+        m_state.settings.AskOptions = !ask.DontShowAgain;
+    }
+
+    if (m_state.flags.StartupMode) {
+        // Going to sleep: the resize handling hides the window.
+        m_mainMenu->EndSession();
+        m_mainMenu->showMinimized();
+    }
+
+    m_state.schedule.StretchAction = 0;
+    return StartResult::Running;
+}
+
+void KelvaraApp::closeForUninstall()
+{
+    qCInfo(lcStartup, "kelvara: asked to close");
+    if (!m_mainMenu) {
+        QCoreApplication::quit();
+        return;
+    }
+    m_mainMenu->AllowUnload = true;
+    m_mainMenu->Form_Unload();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "KelvaraState.h"
+#include "TandemEndpoint.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class frmMainMenu;
+
+// True when the screen shows at least 256 colours; otherwise says so in a
+// message and returns False.
+bool CheckColourDepth();
+
+// The kelvara program: owns its state and windows, and runs the start-up
+// routine `Main`.
+class KelvaraApp
+{
+public:
+    KelvaraApp(const Clock& clock, QString programFolder, QStringList arguments);
+    ~KelvaraApp();
+
+    enum class StartResult
+    {
+        Running, // start-up is complete; the program lives on in its window events
+        Ended,   // the program ends now (another copy runs from this folder)
+    };
+
+    // The start-up routine.
+    StartResult Main();
+
+    KelvaraState& state() { return m_state; }
+    frmMainMenu* mainMenu() const { return m_mainMenu.get(); }
+
+private:
+    void closeForUninstall();
+
+    KelvaraState m_state;
+    QStringList m_arguments;
+    TandemEndpoint m_endpoint;
+    std::unique_ptr<frmMainMenu> m_mainMenu;
+};

@@ -1,0 +1,25 @@
+#include "frmAskOptions.h"
+
+#include "FormPlacement.h"
+
+frmAskOptions::frmAskOptions(QWidget* parent)
+    : QuestionDialog(QStringLiteral("frmAskOptions"), QStringLiteral("View Options"),
+                     QStringLiteral("lblAskOptions"),
+                     QStringLiteral("Would you like to view the program options now?"), QStringLiteral("Yes"),
+                     QStringLiteral("No"), parent)
+{
+    adjustSize();
+    CenterForm(this);
+}
+
+void frmAskOptions::cmdOK_Click()
+{
+    ShowOptions = true;
+    DontShowAgain = boxTicked();
+}
+
+void frmAskOptions::cmdCancel_Click()
+{
+    ShowOptions = false;
+    DontShowAgain = boxTicked();
+}
