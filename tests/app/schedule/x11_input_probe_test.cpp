@@ -1,0 +1,127 @@
+#include "ProgramRun.h"
+#include "X11InputProbe.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An X server of the test's own, with xdotool to type and move the mouse.
+class X11ProbeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        for (int n = 90 + int(QCoreApplication::applicationPid() % 300); n < 400 && m_display.isEmpty();
+             ++n) {
+            const QString name = QStringLiteral(":%1").arg(n);
+            m_server.start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                    QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                                    QStringLiteral("tcp")});
+            if (!m_server.waitForStarted(5000))
+                continue;
+            if (WaitUntil(
+                    [&] { return X11InputProbe(name).isValid() || m_server.state() != QProcess::Running; },
+                    5000) &&
+                m_server.state() == QProcess::Running)
+                m_display = name;
+            else
+                m_server.waitForFinished(1000);
+        }
+        ASSERT_FALSE(m_display.isEmpty()) << "no X server could be started";
+    }
+
+    void TearDown() override
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(3000);
+        }
+    }
+
+    void xdotool(const QStringList& args)
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), args);
+        ASSERT_TRUE(tool.waitForFinished(5000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
+    QProcess m_server;
+    QString m_display;
+};
+
+} // namespace
+
+TEST_F(X11ProbeTest, KeyPressedAndReleasedBetweenQueriesCountsOnce)
+{
+    X11InputProbe probe(m_display);
+    ASSERT_TRUE(probe.isValid());
+    QThread::msleep(300);
+    EXPECT_FALSE(probe.keyboardActivity()) << "nobody typed yet";
+    xdotool({QStringLiteral("key"), QStringLiteral("a")});
+    QThread::msleep(300);
+    EXPECT_TRUE(probe.keyboardActivity()) << "pressed and released since the previous query";
+    QThread::msleep(300);
+    EXPECT_FALSE(probe.keyboardActivity()) << "nothing since";
+}
+
+TEST_F(X11ProbeTest, HeldKeyCountsAtEveryQuery)
+{
+    X11InputProbe probe(m_display);
+    xdotool({QStringLiteral("keydown"), QStringLiteral("shift")});
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(200);
+        EXPECT_TRUE(probe.keyboardActivity()) << "query " << i;
+    }
+    xdotool({QStringLiteral("keyup"), QStringLiteral("shift")});
+    QThread::msleep(300);
+    probe.keyboardActivity();
+    QThread::msleep(300);
+    EXPECT_FALSE(probe.keyboardActivity());
+}
+
+TEST_F(X11ProbeTest, CursorPositionFollowsTheMouseToThePixel)
+{
+    X11InputProbe probe(m_display);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")});
+    QPoint before;
+    ASSERT_TRUE(probe.cursorPosition(before));
+    EXPECT_EQ(before, QPoint(100, 100));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("101"), QStringLiteral("100")});
+    QPoint after;
+    ASSERT_TRUE(probe.cursorPosition(after));
+    EXPECT_EQ(after, QPoint(101, 100)) << "a one-pixel move is seen";
+}
+
+TEST_F(X11ProbeTest, MouseClickCountsAsKeyboardActivity)
+{
+    X11InputProbe probe(m_display);
+    QThread::msleep(300);
+    probe.keyboardActivity();
+    QThread::msleep(300);
+    ASSERT_FALSE(probe.keyboardActivity());
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(200);
+    EXPECT_TRUE(probe.keyboardActivity());
+}
+
+TEST(InputProbe, WithoutADisplayEveryQueryIsActivity)
+{
+    AlwaysActiveProbe probe;
+    EXPECT_TRUE(probe.keyboardActivity());
+    EXPECT_TRUE(probe.keyboardActivity());
+    X11InputProbe unreachable(QStringLiteral(":4999"));
+    EXPECT_FALSE(unreachable.isValid());
+    EXPECT_TRUE(unreachable.keyboardActivity()) << "never a guess of idleness";
+}
