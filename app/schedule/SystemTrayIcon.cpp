@@ -42,8 +42,8 @@ void SystemTrayIcon::showBalloon(const QString& text, const QString& title, int 
 
 void SystemTrayIcon::hideBalloon()
 {
-    // A notification cannot be withdrawn; an empty one with no time replaces it.
-    m_icon->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
+    // The desktop's notification closes by itself when clicked or timed
+    // out; it offers no way to withdraw it.
 }
 
 void SystemTrayIcon::remove()
