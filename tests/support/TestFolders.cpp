@@ -7,12 +7,12 @@
 
 QString BuiltProgramFolder()
 {
-    return qEnvironmentVariable("KELVARA_BIN_DIR");
+    return qEnvironmentVariable("KELVARA_BIN_DIR", QStringLiteral(KELVARA_DEFAULT_BIN_DIR));
 }
 
 QString SourceFolder()
 {
-    return qEnvironmentVariable("KELVARA_SOURCE_DIR");
+    return qEnvironmentVariable("KELVARA_SOURCE_DIR", QStringLiteral(KELVARA_DEFAULT_SOURCE_DIR));
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes)
