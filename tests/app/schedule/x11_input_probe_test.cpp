@@ -19,22 +19,17 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        for (int n = 90 + int(QCoreApplication::applicationPid() % 300); n < 400 && m_display.isEmpty();
-             ++n) {
-            const QString name = QStringLiteral(":%1").arg(n);
-            m_server.start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                    QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                                    QStringLiteral("tcp")});
-            if (!m_server.waitForStarted(5000))
-                continue;
-            if (WaitUntil(
-                    [&] { return X11InputProbe(name).isValid() || m_server.state() != QProcess::Running; },
-                    5000) &&
-                m_server.state() == QProcess::Running)
-                m_display = name;
-            else
-                m_server.waitForFinished(1000);
-        }
+        // Xvfb picks a free display itself and writes its number to the
+        // given descriptor, so tests running side by side never share one.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (m_server.waitForStarted(5000) &&
+            WaitUntil([&] { return m_server.canReadLine() || m_server.state() != QProcess::Running; },
+                      10000) &&
+            m_server.canReadLine())
+            m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
         ASSERT_FALSE(m_display.isEmpty()) << "no X server could be started";
     }
 
