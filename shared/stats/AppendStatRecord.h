@@ -8,8 +8,9 @@
 // file when it is missing. The record goes out in a single write to a file
 // opened for appending, so records of several writers never interleave and
 // a reader never sees one half-written. A write cut short (a full disk, a
-// size limit) is taken back, so the file never keeps a torn record that
-// would shift every later one.
+// size limit) is taken back, and a part of a record left at the end by an
+// earlier interrupted write is completed first (noted on stderr), so a torn
+// record never shifts the ones written after it.
 //
 // Returns false, with the reason in errorText when given, when the file
 // cannot be opened or the record could not be written whole.

@@ -48,6 +48,28 @@ bool StatFileReader::next(StatRecord& record)
     return true;
 }
 
+bool StatFileReader::readAt(qint64 index, StatRecord& record)
+{
+    if (!m_file.isOpen() || index < 0 || !m_file.seek(index * StatRecord::kSize))
+        return false;
+    m_begin = m_end = 0;
+    m_nextIndex = index;
+    char bytes[StatRecord::kSize];
+    qint64 got = 0;
+    while (got < StatRecord::kSize) {
+        const qint64 n = m_file.read(bytes + got, StatRecord::kSize - got);
+        if (n <= 0) {
+            // Sequential reading goes on from the record asked for.
+            m_file.seek(index * StatRecord::kSize);
+            return false;
+        }
+        got += n;
+    }
+    record = DecodeStatRecord(bytes);
+    m_nextIndex = index + 1;
+    return true;
+}
+
 // Moves the unread rest (less than one record) to the front and reads on
 // until a whole record is there or the file ends.
 bool StatFileReader::fill()

@@ -40,6 +40,9 @@ public:
 
     // Reads the next record; false at the end of the data or on a read error.
     bool next(StatRecord& record);
+    // Reads the record with this index alone, without fetching a block, and
+    // places the reader after it; false when there is no whole record there.
+    bool readAt(qint64 index, StatRecord& record);
 
 private:
     bool fill();

@@ -1,4 +1,5 @@
 #include "AppendStatRecord.h"
+#include "FillUserAndComputer.h"
 #include "StatFileReader.h"
 #include "TestFolders.h"
 
@@ -82,4 +83,40 @@ TEST(StatAppend, WriteCutShortLeavesNoTornRecord)
     // Later records line up again.
     ASSERT_TRUE(AppendStatRecord(path, record));
     EXPECT_EQ(QFileInfo(path).size(), 528);
+}
+
+TEST(StatAppend, IncompleteRecordAtTheEndIsCompletedBeforeTheNextOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("torn.stt");
+    StatRecord first;
+    first.Day = 100;
+    first.Seconds = 0x01020304;
+    SetUserAndComputer(first, "ann", "PC1");
+    StatRecord next;
+    next.Day = 200;
+    const QByteArray whole = EncodeStatRecord(first);
+
+    // Cut inside the names, and inside the numbers.
+    for (int kept : {77, 3}) {
+        ASSERT_TRUE(WriteFileBytes(path, whole + whole.left(kept)));
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(AppendStatRecord(path, next));
+        const std::string note = ::testing::internal::GetCapturedStderr();
+
+        QByteArray completed = whole.left(kept);
+        while (completed.size() < 264)
+            completed += completed.size() < 8 ? '\0' : ' ';
+        EXPECT_EQ(ReadFileBytes(path), whole + completed + EncodeStatRecord(next)) << kept;
+        EXPECT_NE(note.find(std::to_string(kept) + " of 264"), std::string::npos) << note;
+    }
+    // The first cut keeps the numbers of the interrupted record.
+    ASSERT_TRUE(WriteFileBytes(path, whole + whole.left(77)));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(AppendStatRecord(path, next));
+    ::testing::internal::GetCapturedStderr();
+    const StatRecord recovered = DecodeStatRecord(ReadFileBytes(path).constData() + 264);
+    EXPECT_EQ(recovered.Day, 100);
+    EXPECT_EQ(recovered.Seconds, 0x01020304);
+    EXPECT_EQ(TrimmedName(recovered.UserName), QByteArray("ann"));
 }

@@ -152,3 +152,27 @@ TEST_F(StatFileReaderTest, EmptyAndMissingFiles)
     EXPECT_EQ(empty.recordCount(), 0);
     EXPECT_FALSE(empty.next(record));
 }
+
+TEST_F(StatFileReaderTest, ReadsOneRecordByIndexAndGoesOnFromThere)
+{
+    ASSERT_TRUE(WriteFileBytes(m_path, recordsBytes(0, 10) + recordsBytes(10, 1).left(50)));
+    StatFileReader reader(m_path);
+    ASSERT_TRUE(reader.open());
+    StatRecord record;
+    ASSERT_TRUE(reader.next(record));
+    ASSERT_TRUE(reader.readAt(8, record));
+    EXPECT_EQ(record.Seconds, 8);
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.Seconds, 9);
+    ASSERT_TRUE(reader.readAt(0, record));
+    EXPECT_EQ(record.Seconds, 0);
+    EXPECT_EQ(reader.nextIndex(), 1);
+
+    // The part of a record at the end is no record.
+    EXPECT_FALSE(reader.readAt(10, record));
+    EXPECT_FALSE(reader.readAt(11, record));
+    EXPECT_FALSE(reader.readAt(-1, record));
+    ASSERT_TRUE(reader.readAt(3, record));
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.Seconds, 4);
+}
