@@ -44,8 +44,20 @@ int main(int argc, char** argv)
     if (argc < 3)
         return usage();
     const std::string mode = argv[1];
-    RegistryStore registry(arg(argv, 2));
+    if (mode == "first-run" && argc == 6) {
+        RegistryStore store(arg(argv, 3));
+        Settings settings;
+        settings.IniPath = arg(argv, 4);
+        settings.NumStretchesOnDisk = static_cast<int16_t>(std::atoi(argv[5]));
+        std::vector<int16_t> numbers;
+        for (int i = 1; i <= settings.NumStretchesOnDisk; ++i)
+            numbers.push_back(static_cast<int16_t>(i));
+        SettingsContext context{settings, store, arg(argv, 2)};
+        LoadSettings(context, numbers);
+        return 0;
+    }
 
+    RegistryStore registry(arg(argv, 2));
     if (mode == "hold" && argc >= 5 && (argc - 3) % 2 == 0) {
         const RegistryHandle key = OpenSettingsKey(registry);
         if (key == 0)
@@ -78,18 +90,6 @@ int main(int argc, char** argv)
         registry.WriteNumber(key, arg(argv, 3), std::atoi(argv[4]));
         registry.CloseKey(key);
         return 0; // not reached
-    }
-    if (mode == "first-run" && argc == 6) {
-        RegistryStore store(arg(argv, 3));
-        Settings settings;
-        settings.IniPath = arg(argv, 4);
-        settings.NumStretchesOnDisk = static_cast<int16_t>(std::atoi(argv[5]));
-        std::vector<int16_t> numbers;
-        for (int i = 1; i <= settings.NumStretchesOnDisk; ++i)
-            numbers.push_back(static_cast<int16_t>(i));
-        SettingsContext context{settings, store, arg(argv, 2)};
-        LoadSettings(context, numbers);
-        return 0;
     }
     return usage();
 }
