@@ -181,6 +181,14 @@ RegistryStore::Loaded RegistryStore::readUnlocked(bool setAsideWhenBroken)
 RegistryStore::Loaded RegistryStore::load()
 {
     Loaded loaded = readUnlocked(false);
+    if (loaded.code != RegistryResult::Success && !m_reportedUnreadable) {
+        // Said once: every later open fails the same way.
+        m_reportedUnreadable = true;
+        warn(QStringLiteral("the settings file %1 cannot be read (result %2); the settings start from their "
+                            "defaults and are not saved")
+                 .arg(m_storeFile)
+                 .arg(loaded.code));
+    }
     if (!loaded.broken)
         return loaded;
     // Look again under the lock, since a writer may have replaced the file

@@ -119,6 +119,7 @@ private:
     int32_t m_lastError = RegistryResult::Success;
     std::map<RegistryHandle, OpenedKey> m_handles;
     RegistryHandle m_nextHandle = 1;
+    bool m_reportedUnreadable = false;
     std::function<void()> m_beforeReplace;
 };
 

@@ -1,12 +1,5 @@
 #include "SettingsKey.h"
 
-#include "Profile.h"
-
-QString DefaultIniPath()
-{
-    return WindowsDirectory() + QStringLiteral("Kelvara.INI");
-}
-
 RegistryHandle OpenSettingsKey(RegistryStore& registry)
 {
     if (const RegistryHandle key = registry.OpenKey(HKEY_CURRENT_USER, kSettingsKey))
