@@ -2,7 +2,16 @@
 
 #include "Clock.h"
 #include "CommandLine.h"
+#include "LangTable.h"
+#include "LibraryContext.h"
+#include "PlaybackState.h"
+#include "RegistryStore.h"
 #include "Settings.h"
+#include "SettingsContext.h"
+#include "SettingsPersistence.h"
+#include "SettingsStatLog.h"
+#include "StatLog.h"
+#include "StretchRecord.h"
 #include "tandem.h"
 
 #include <QString>
@@ -26,11 +35,26 @@ struct ScheduleState
 // and handed to the windows. Each test builds its own.
 struct KelvaraState
 {
-    explicit KelvaraState(const Clock& c, QString folder) : clock(c), programFolder(std::move(folder)) {}
+    KelvaraState(const Clock& c, QString folder, const QString& registryFile = DefaultRegistryFile())
+        : clock(c), programFolder(std::move(folder)), registry(registryFile)
+    {
+    }
+    KelvaraState(const KelvaraState&) = delete;
+    KelvaraState& operator=(const KelvaraState&) = delete;
 
     const Clock& clock;
     QString programFolder; // the folder of the kelvara program file
     CommandLineFlags flags;
     ScheduleState schedule;
+    LangTable lang;
     Settings settings;
+    RegistryStore registry;
+    SettingsContext settingsContext{settings, registry, programFolder};
+    StretchTable Stretches;
+    PlaybackState playback;
+    LibraryContext library{settings, Stretches, playback, [this] { SaveSettings(settingsContext); }};
+    SettingsStatLog statEnvironment{settingsContext};
+    StatLog statLog{clock, programFolder, statEnvironment};
+
+    QString LangText(QByteArrayView key) const { return lang.LangText(key); }
 };

@@ -1,7 +1,9 @@
 #include "frmMainMenu.h"
 
+#include "ApplyLanguage.h"
 #include "FormPlacement.h"
 #include "KelvaraState.h"
+#include "SettingsKey.h"
 #include "frmQuit.h"
 
 #include <QCloseEvent>
@@ -149,6 +151,7 @@ void frmMainMenu::buildControls()
 
 void frmMainMenu::Form_Load()
 {
+    ApplyLanguage(m_state.lang, this);
     tmrPop.setInterval(1000);
     lblTitle->setText(QString());
     CenterForm(this);
@@ -168,9 +171,10 @@ void frmMainMenu::QuitProgram()
 void frmMainMenu::cmdQuit_Click()
 {
     if (!isMinimized() && m_state.settings.AskQuit) {
-        frmQuit question(this);
+        frmQuit question(m_state.lang, this);
         question.exec();
         m_state.settings.AskQuit = !question.DontShowAgain;
+        SaveAskQuit(m_state.settingsContext);
         if (!question.IsQuit)
             return;
     }
