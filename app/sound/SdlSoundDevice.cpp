@@ -11,13 +11,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// How long the output stays open with nothing to play.
-constexpr int kIdleReleaseSeconds = 5;
-
-} // namespace
-
 struct SdlSoundDevice::Voice
 {
     std::unique_ptr<AudioDecoder> decoder;
@@ -33,7 +26,7 @@ struct SdlSoundDevice::Media
     std::shared_ptr<Voice> voice;
 };
 
-SdlSoundDevice::SdlSoundDevice()
+SdlSoundDevice::SdlSoundDevice(int idleReleaseSeconds) : m_idleReleaseSeconds(idleReleaseSeconds)
 {
     m_idleTimer.setInterval(1000);
     QObject::connect(&m_idleTimer, &QTimer::timeout, &m_idleTimer, [this] { checkIdle(); });
@@ -128,7 +121,7 @@ void SdlSoundDevice::checkIdle()
         m_idleSeconds = 0;
         return;
     }
-    if (++m_idleSeconds >= kIdleReleaseSeconds)
+    if (++m_idleSeconds >= m_idleReleaseSeconds)
         releaseOutput();
 }
 

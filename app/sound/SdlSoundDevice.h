@@ -26,7 +26,9 @@ class AudioDecoder;
 class SdlSoundDevice final : public SoundDevice
 {
 public:
-    SdlSoundDevice();
+    // idleReleaseSeconds: how long the output stays open with nothing to
+    // play (counted by a timer of the program's event loop).
+    explicit SdlSoundDevice(int idleReleaseSeconds = 5);
     ~SdlSoundDevice() override;
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
@@ -39,6 +41,8 @@ public:
 
     // True while a sound is being heard (started and not yet at its end).
     bool isHearing();
+    // True while SDL's output stream is open.
+    bool isOutputOpen() const { return m_output != 0; }
 
 private:
     struct Voice;
@@ -78,4 +82,5 @@ private:
     std::vector<std::unique_ptr<Media>> m_media;
     QTimer m_idleTimer;
     int m_idleSeconds = 0;
+    int m_idleReleaseSeconds;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,25 @@ TEST_F(SdlOutput, AMediaDevicePlaysAtItsOwnVolumeAndTellsItsState)
     EXPECT_EQ(output->mciSendStringA(QStringLiteral("open \"/no/such/file.mp3\"")), MediaFileNotFound);
     const Heard h = heard();
     EXPECT_EQ(h.countLevel(4000), size_t(kRate * 4 / 10));
+}
+
+TEST_F(SdlOutput, TheStreamIsReleasedWhenIdleAndKeptWhilePlaying)
+{
+    output = std::make_unique<SdlSoundDevice>(1);
+    EXPECT_EQ(output->waveOutGetNumDevs(), 1);
+    EXPECT_FALSE(output->isOutputOpen()) << "counting the devices opens no stream";
+    ASSERT_TRUE(output->PlaySoundA(square(QStringLiteral("short.wav"), 0.2, 1500), SND_ASYNC));
+    EXPECT_TRUE(output->isOutputOpen());
+    QElapsedTimer waited;
+    waited.start();
+    while (output->isOutputOpen() && waited.elapsed() < 8000)
+        QTest::qWait(50);
+    EXPECT_FALSE(output->isOutputOpen()) << "released about a second after the sound ended";
+
+    ASSERT_TRUE(output->PlaySoundA(square(QStringLiteral("loop.wav"), 0.2, 1500), SND_ASYNC | SND_LOOP));
+    QTest::qWait(2500);
+    EXPECT_TRUE(output->isOutputOpen());
+    EXPECT_TRUE(output->isHearing());
 }
 
 // The sound operations on the real output, seen through a recorder.
