@@ -115,6 +115,7 @@ int main(int argc, char* argv[])
     window.show();
     app.processEvents();
 
+    const long baselineKilobytes = peakKilobytes();
     ClipDeviceFfmpeg clips;
 
     // Opening: the median of 21 opens and closes.
@@ -170,7 +171,8 @@ int main(int argc, char* argv[])
                 paints / wall, widget->position());
     std::printf("CPU time while playing:       %8.3f s  (%.2f %% of one core)\n", cpu, 100.0 * cpu / wall);
     std::printf("CPU time per frame:           %8.3f ms\n", paints > 0 ? 1000.0 * cpu / paints : 0.0);
-    std::printf("peak memory (max RSS):        %8ld KiB\n", peakKilobytes());
+    std::printf("peak memory (max RSS):        %8ld KiB  (%ld KiB before the first clip was opened)\n",
+                peakKilobytes(), baselineKilobytes);
     clips.close(id);
     return 0;
 }
