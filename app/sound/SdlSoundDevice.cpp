@@ -92,7 +92,7 @@ bool SdlSoundDevice::openOutput()
     wanted.samples = 1024;
     wanted.callback = &SdlSoundDevice::fillOutput;
     wanted.userdata = this;
-    // Without an obtained spec SDL converts to whatever the hardware takes.
+    // Asking for no obtained format lets SDL convert to what the hardware takes.
     m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (m_output == 0) {
         qWarning().noquote() << "Cannot open the sound output:" << SDL_GetError();

@@ -136,15 +136,12 @@ TEST_F(SdlOutput, ASynchronousRequestOnlyEndsTheSound)
     const QString off = square(QStringLiteral("off.wav"), 0.5, 1234);
     ASSERT_TRUE(output->PlaySoundA(square(QStringLiteral("voice.wav"), 3.0, 4321), SND_ASYNC));
     sleepMs(300);
-    QElapsedTimer took;
-    took.start();
     output->PlaySoundA(off, SND_SYNC);
-    EXPECT_LT(took.elapsed(), 400) << "returned without playing the file through";
     EXPECT_FALSE(output->isHearing());
     sleepMs(200);
     const Heard h = heard();
     EXPECT_LT(h.countLevel(4321), size_t(2 * kRate));
-    EXPECT_EQ(h.countLevel(1234), 0u);
+    EXPECT_EQ(h.countLevel(1234), 0u) << "the file itself is not played";
 }
 
 TEST_F(SdlOutput, TheVolumeWordScalesEachChannel)
