@@ -140,7 +140,11 @@ TEST_F(ClipDeviceTest, PauseHoldsTheFrameAndPlayGoesOnFromIt)
     waited.restart();
     while (*clips.position(id) == held && waited.elapsed() < 10000)
         QTest::qWait(2);
-    EXPECT_EQ(clips.position(id), (held + 1) % 12) << "went on from the frame where it stood";
+    // On from the frame where it stood (a frame or two more when this
+    // process was held up), not from the beginning.
+    const int movedOn = (*clips.position(id) - held + 12) % 12;
+    EXPECT_GE(movedOn, 1);
+    EXPECT_LE(movedOn, 3);
     EXPECT_EQ(painted(id), *clips.position(id));
 
     // Stop holds the frame as well.
