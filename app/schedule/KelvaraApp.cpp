@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "SettingsContext.h"
 #include "SettingsKey.h"
+#include "SoundPlayback.h"
 #include "StretchLibrary.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
@@ -89,6 +90,7 @@ KelvaraApp::StartResult KelvaraApp::Main()
 
     if (stretchCount == 0) {
         QGuiApplication::restoreOverrideCursor();
+        PlaySoundFile(m_state.sound, QStringLiteral("Asterisk"), false);
         QMessageBox::critical(nullptr, m_state.LangText("MessageBox"), m_state.LangText("NoStretchesOnDisk"));
         return StartResult::Ended;
     }
