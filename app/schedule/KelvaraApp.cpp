@@ -118,9 +118,12 @@ KelvaraApp::StartResult KelvaraApp::Main()
     }
 
     if (m_state.flags.StartupMode) {
-        // Going to sleep: the resize handling hides the window.
+        // Going to sleep: the resize handling hides the window and counts
+        // the first break from now.
         m_mainMenu->EndSession();
         m_mainMenu->showMinimized();
+    } else {
+        m_mainMenu->StartFirstBreak();
     }
 
     m_state.schedule.StretchAction = 0;
