@@ -1,0 +1,144 @@
+#include "../sound/RecordingSoundDevice.h"
+#include "FakeClock.h"
+#include "FormPlacement.h"
+#include "MessagePicture.h"
+#include "Settings.h"
+#include "SoundContext.h"
+#include "TestFolders.h"
+#include "Twips.h"
+#include "frmName.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A program folder with one hint bitmap and a bird-song folder with a
+// picture and its song, and the sound operations on a recording device.
+class MessagePictureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Hint pictures are bitmaps under a ".DAT" name.
+        ASSERT_TRUE(QImage(120, 80, QImage::Format_RGB32).save(InProgram("SPLASH01.DAT"), "BMP"));
+        ASSERT_TRUE(QImage(90, 60, QImage::Format_RGB32).save(InBirds("Robin.jpg"), "JPG"));
+        ASSERT_TRUE(WriteFileBytes(InBirds("Robin.wav"), "RIFF"));
+        settings.ShowMessages = true;
+        settings.SplashSequenceCount = 1;
+        settings.BirdSongsDirectory = dir.path() + "/birds";
+    }
+
+    QString InProgram(const char* name) const { return dir.path() + "/" + name; }
+    QString InBirds(const char* name) const
+    {
+        QDir().mkpath(dir.path() + "/birds");
+        return dir.path() + "/birds/" + name;
+    }
+
+    // Runs `inside` with the picture window once it is on screen, then
+    // shows the message; returns whether a window came.
+    bool show(const QString& name, int16_t seconds, std::function<void(frmName&)> inside)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<frmName*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            shown = true;
+            inside(*window);
+        });
+        ShowMessageImage(settings, dir.path(), sound, name, seconds);
+        // A window that never came leaves the queued check behind: let it run.
+        QApplication::processEvents();
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    Settings settings;
+    RecordingSoundDevice device;
+    SoundContext sound{settings, device, clock, dir.path(), [] {}, {}, {}};
+};
+
+TEST_F(MessagePictureTest, HintPictureStaysItsTimeAndSitsCentred)
+{
+    const bool shown = show(QStringLiteral("SPLASH01.DAT"), 3, [](frmName& window) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(window.pictName->size(), QSize(120, 80));
+        EXPECT_EQ(window.size(), QSize(120, 80)) << "the window is the picture's size";
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        const QPoint expected = CenteredPosition(ScreenSizeTwips(&window), WindowSizeTwips(&window));
+        EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(expected.x()), TwipsToPixels(expected.y())));
+        EXPECT_TRUE(window.tmrDone.isActive()) << "the first activation starts the time";
+        EXPECT_EQ(window.tmrDone.interval(), 3000);
+        window.tmrDone_Timer();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(device.requests.isEmpty()) << "a hint picture has no song";
+}
+
+TEST_F(MessagePictureTest, BirdSongPlaysForItsLengthAndAClickEndsIt)
+{
+    device.lengthReply = QStringLiteral("7500");
+    const QString song = InBirds("Robin.wav");
+    const bool shown = show(QStringLiteral("Robin.jpg"), 3, [&](frmName& window) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(window.size(), QSize(90, 60));
+        EXPECT_EQ(window.songPath(), song);
+        EXPECT_EQ(window.tmrDone.interval(), 7500) << "the song's length, not MessageImageSeconds";
+        EXPECT_TRUE(
+            device.requests.contains(QStringLiteral("PlaySoundA(\"%1\", %2)").arg(song).arg(SND_ASYNC)))
+            << device.requests.join('\n').toStdString();
+        const qsizetype before = device.requests.size();
+        QTest::mouseClick(window.pictName, Qt::LeftButton);
+        EXPECT_GT(device.requests.size(), before) << "the click stops the song";
+        EXPECT_FALSE(window.tmrDone.isActive());
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MessagePictureTest, NothingShowsWithoutMessagesOrPicture)
+{
+    // A window that did come is closed at once, so no case can hang.
+    auto closeAny = [](frmName& window) { window.tmrDone_Timer(); };
+    settings.ShowMessages = false;
+    EXPECT_FALSE(show(QStringLiteral("SPLASH01.DAT"), 3, closeAny)) << "messages are off";
+    settings.ShowMessages = true;
+    settings.SplashSequenceCount = 0;
+    EXPECT_FALSE(show(QStringLiteral("SPLASH01.DAT"), 3, closeAny)) << "the order is empty";
+    settings.SplashSequenceCount = 2;
+    EXPECT_FALSE(show(QString(), 3, closeAny)) << "no name was handed over";
+    EXPECT_FALSE(show(QStringLiteral("SPLASH09.DAT"), 3, closeAny)) << "the file is gone";
+    ASSERT_TRUE(WriteFileBytes(InProgram("SPLASH02.DAT"), "not a picture"));
+    EXPECT_FALSE(show(QStringLiteral("SPLASH02.DAT"), 3, closeAny)) << "the file holds no picture";
+}
+
+TEST(MessagePictureWindow, DesignedTimeWithoutAGivenOneAndNoSongLength)
+{
+    FakeClock clock;
+    Settings settings;
+    RecordingSoundDevice device;
+    SoundContext sound{settings, device, clock, QString(), [] {}, {}, {}};
+    frmName window(sound, 0);
+    EXPECT_EQ(window.tmrDone.interval(), 4000);
+    EXPECT_FALSE(window.tmrDone.isActive()) << "designed disabled until the window is active";
+    window.PlayBirdSong(QStringLiteral("/nowhere/song.wav")); // length unknown: 0
+    EXPECT_EQ(window.tmrDone.interval(), 4000);
+    // A song longer than any short timer still gets its whole time.
+    device.lengthReply = QStringLiteral("95000");
+    window.PlayBirdSong(QStringLiteral("/nowhere/long.mp3"));
+    EXPECT_EQ(window.tmrDone.interval(), 95000);
+}
+
+} // namespace
