@@ -1,7 +1,36 @@
+#include "ActionNames.h"
+#include "Clock.h"
+#include "CommandLineExport.h"
+#include "ProgramFolder.h"
+#include "ViewerLanguage.h"
+#include "frmMain.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (WantsCommandLine(arguments)) {
+        // The export runs without a window, so it needs no display.
+        QCoreApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("tallyvue"));
+        const ViewerLanguage language;
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(app.arguments(), ProgramFolder(), LoadActionNames(language.text), out, err);
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    app.setApplicationName(QStringLiteral("tallyvue"));
+    SystemClock clock;
+    frmMain window(clock, ProgramFolder(), ViewerLanguage{});
+    window.show();
+    return app.exec();
 }

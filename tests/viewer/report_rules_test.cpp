@@ -1,0 +1,195 @@
+#include "ActionNames.h"
+#include "DateRange.h"
+#include "FileFilter.h"
+#include "KeptRecordIndex.h"
+#include "RecordTexts.h"
+#include "TextCodec.h"
+#include "ViewerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+TEST(DateRange, KeepsDaysOneAndAboveWithinBothEndsInclusive)
+{
+    const DateRange all{0, 0};
+    EXPECT_TRUE(KeepsRecord(all, 1));
+    EXPECT_TRUE(KeepsRecord(all, 32767));
+    EXPECT_FALSE(KeepsRecord(all, 0)) << "a day 0 is never listed";
+    EXPECT_FALSE(KeepsRecord(all, -5));
+
+    const DateRange range{100, 200};
+    EXPECT_FALSE(KeepsRecord(range, 99));
+    EXPECT_TRUE(KeepsRecord(range, 100));
+    EXPECT_TRUE(KeepsRecord(range, 200));
+    EXPECT_FALSE(KeepsRecord(range, 201));
+
+    const DateRange oneDay{150, 150};
+    EXPECT_TRUE(KeepsRecord(oneDay, 150));
+    EXPECT_FALSE(KeepsRecord(oneDay, 151));
+    EXPECT_FALSE(KeepsRecord(DateRange{200, 100}, 150)) << "a reversed range keeps nothing";
+}
+
+TEST(DateRange, TheDialogsAnswerDecidesWhetherTheListIsFilledAgain)
+{
+    struct Case
+    {
+        DateRange answer;
+        bool refill;
+        DateRange after;
+    };
+    const Case cases[] = {
+        {{-1, 0}, true, {0, 0}},        // All Dates: no restriction, filled again
+        {{0, 0}, false, {0, 0}},        // Cancel, or the frame closed on no restriction
+        {{100, 120}, true, {100, 120}}, // OK, or the frame closed on a range
+        {{-7, 3}, false, {-7, 3}},
+    };
+    for (const Case& c : cases) {
+        DateRange range = c.answer;
+        EXPECT_EQ(SettleDialogRange(range), c.refill) << c.answer.From;
+        EXPECT_EQ(range.From, c.after.From);
+        EXPECT_EQ(range.To, c.after.To);
+    }
+}
+
+TEST(DateRange, CaptionNamesTheRangeOrNoRestriction)
+{
+    const FakeLanguage fake;
+    const LangLookup text = fake.language().text;
+    EXPECT_EQ(RangeCaption({0, 0}, text), QStringLiteral("All dates"));
+    EXPECT_EQ(RangeCaption({Day("2024-02-01"), Day("2024-02-29")}, text),
+              QStringLiteral("From 2024-02-01 To 2024-02-29"));
+}
+
+TEST(DateRange, MonthRunsToItsRealLastDay)
+{
+    struct Case
+    {
+        QDate today, first, last;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 15), QDate(2024, 2, 1), QDate(2024, 2, 29)}, // leap year
+        {QDate(2023, 2, 15), QDate(2023, 2, 1), QDate(2023, 2, 28)},
+        {QDate(2000, 2, 1), QDate(2000, 2, 1), QDate(2000, 2, 29)},
+        {QDate(2100, 2, 28), QDate(2100, 2, 1), QDate(2100, 2, 28)},
+        {QDate(2024, 4, 30), QDate(2024, 4, 1), QDate(2024, 4, 30)},
+        {QDate(2024, 12, 31), QDate(2024, 12, 1), QDate(2024, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = MonthBounds(c.today);
+        EXPECT_EQ(first, c.first) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(last, c.last) << c.today.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(DayNumberOf(QDate(1980, 1, 1)), 1);
+    EXPECT_EQ(DayNumberOf(QDate(2024, 2, 29)), Day("02-29-2024"));
+}
+
+TEST(ActionNames, CodesZeroToSevenHaveTheirOwnNameOthersThatOfCodeZero)
+{
+    const FakeLanguage fake;
+    const ActionNameTable names = LoadActionNames(fake.language().text);
+    EXPECT_EQ(GetAction(names, 0), QStringLiteral("N/A"));
+    EXPECT_EQ(GetAction(names, 1), QStringLiteral("Stretch Now"));
+    EXPECT_EQ(GetAction(names, 3), QStringLiteral("Stretch In One"));
+    EXPECT_EQ(GetAction(names, 4), QStringLiteral("Stretch In Five"));
+    EXPECT_EQ(GetAction(names, 6), QStringLiteral("Cancel Stretch"));
+    EXPECT_EQ(GetAction(names, 7), QStringLiteral("Timed Out"));
+    EXPECT_EQ(GetAction(names, 2), QString()) << "the unused codes have an empty name";
+    EXPECT_EQ(GetAction(names, 5), QString());
+    for (const int other : {8, 9, 10, 11, -1, -32768, 32767})
+        EXPECT_EQ(GetAction(names, other), QStringLiteral("N/A")) << other;
+}
+
+TEST(ActionCounts, CountPastThe16BitLimitAndIgnoreCodesOutsideTheTable)
+{
+    ActionCounts counts;
+    for (int i = 0; i < 40000; ++i)
+        counts.add(1);
+    counts.add(-1);
+    counts.add(11);
+    counts.add(10);
+    EXPECT_EQ(counts.count[1], 40000);
+    EXPECT_EQ(counts.count[10], 1);
+    EXPECT_EQ(std::accumulate(counts.count.begin(), counts.count.end(), int64_t{0}), 40001);
+    EXPECT_EQ(CountCaption(40000), QStringLiteral(" 40000"));
+    EXPECT_EQ(CountCaption(0), QStringLiteral(" 0"));
+    EXPECT_EQ(CountCaption(-3), QStringLiteral("-3"));
+    EXPECT_EQ(CountCaption(5'000'000'000), QStringLiteral(" 5000000000"));
+}
+
+TEST(FileFilter, CommonDialogPairsBecomeQtFilters)
+{
+    struct Case
+    {
+        const char* common;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"Statistics Files (*.stt)|*.stt|All Files (*.*)|*.*", "Statistics Files (*.stt);;All Files (*)"},
+        {"Statistics|*.stt", "Statistics (*.stt)"},
+        {"Data (*.stt;*.dat)|*.stt;*.dat", "Data (*.stt *.dat)"},
+        {"Text files (*.txt)|*.csv",
+         "Text files (*.txt) (*.csv)"}, // the pattern, not the description, filters
+        {"|*.csv", "(*.csv)"},
+        {"", ""},
+        {"Statistics", ""},     // no pattern: no filter
+        {"A|*.a|B", "A (*.a)"}, // an incomplete last pair is left out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtFileFilter(QString::fromLatin1(c.common)), QString::fromLatin1(c.qt)) << c.common;
+}
+
+TEST(KeptRecordIndex, StoresNothingForConsecutiveRecordsAndEveryNumberOtherwise)
+{
+    KeptRecordIndex index;
+    std::vector<uint32_t> run(200000);
+    std::iota(run.begin(), run.end(), 5000u);
+    index.append(run);
+    EXPECT_EQ(index.size(), 200000u);
+    EXPECT_EQ(index.recordAt(0), 5000u);
+    EXPECT_EQ(index.recordAt(199999), 204999u);
+    EXPECT_EQ(index.bytesUsed(), 0u) << "one stretch of records needs no index";
+
+    const std::vector<uint32_t> gap = {300000, 300002};
+    index.append(gap);
+    ASSERT_EQ(index.size(), 200002u);
+    for (size_t row : {size_t{0}, size_t{65535}, size_t{65536}, size_t{199999}})
+        EXPECT_EQ(index.recordAt(row), 5000u + row) << row;
+    EXPECT_EQ(index.recordAt(200000), 300000u);
+    EXPECT_EQ(index.recordAt(200001), 300002u);
+    EXPECT_LT(index.bytesUsed(), 4u * 200002u + 4u * 65536u + 1024u) << "about 4 bytes per row";
+
+    index.clear();
+    EXPECT_EQ(index.size(), 0u);
+    const std::vector<uint32_t> again = {7, 8};
+    index.append(again);
+    EXPECT_EQ(index.recordAt(1), 8u);
+}
+
+TEST(RecordTexts, TrimsAsTheSharedNameHelperDoesAndCachesTexts)
+{
+    for (const QByteArray& name : {QByteArray("ann"), QByteArray("  two words  "), QByteArray(""),
+                                   QByteArray("tab\t"), QByteArray(128, 'x'), QByteArray("a,b")}) {
+        const auto field = PadName(name);
+        const TrimmedBytes trimmed = TrimmedField(field.data(), StatRecord::kNameSize);
+        EXPECT_EQ(QByteArray(trimmed.data, trimmed.size), TrimmedName(field)) << name.constData();
+    }
+    RecordTexts texts;
+    EXPECT_EQ(texts.date(1), QByteArray("1980-01-01"));
+    EXPECT_EQ(texts.date(Day("2024-02-29")), QByteArray("2024-02-29"));
+    EXPECT_EQ(texts.time(0), QByteArray("00:00:00"));
+    EXPECT_EQ(texts.time(86399), QByteArray("23:59:59"));
+    EXPECT_EQ(texts.time(100000), Num2Time(100000)) << "a damaged time is still written as Num2Time gives it";
+}
+
+TEST(TextCodec, Windows1252BytesRoundTrip)
+{
+    QByteArray every(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        every[i] = static_cast<char>(i);
+    const QString text = ViewerTextFromAnsi(every);
+    EXPECT_EQ(text.at(0x80), QChar(0x20AC)) << "0x80 is the euro sign";
+    EXPECT_EQ(text.at(0xE9), QChar(0xE9));
+    EXPECT_EQ(ViewerTextToAnsi(text), every);
+    EXPECT_EQ(ViewerTextToAnsi(QStringLiteral("caf\u00e9 \u20ac")), QByteArray("caf\xe9 \x80"));
+}

@@ -1,0 +1,127 @@
+#include "CsvExport.h"
+
+#include "RecordTexts.h"
+#include "StatFileReading.h"
+#include "TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+// Appends export lines for raw records.
+class LineWriter
+{
+public:
+    explicit LineWriter(const ActionNameTable& names)
+    {
+        for (size_t code = 0; code < m_names.size(); ++code)
+            m_names[code] = ViewerTextToAnsi(GetAction(names, static_cast<int>(code)));
+    }
+
+    void append(QByteArray& out, const char* record)
+    {
+        const int action = RecordAction(record);
+        char code[8];
+        const auto end = std::to_chars(code, code + sizeof code, action).ptr;
+        const TrimmedBytes user = TrimmedField(record + 8, StatRecord::kNameSize);
+        const TrimmedBytes computer = TrimmedField(record + 136, StatRecord::kNameSize);
+
+        out += m_texts.date(RecordDay(record));
+        out += ',';
+        out += m_texts.time(RecordSeconds(record));
+        out += ',';
+        out.append(code, end - code);
+        out += ',';
+        // GetAction: codes outside 0 to 7 take the name of code 0.
+        out += m_names[action >= 0 && action <= 7 ? static_cast<size_t>(action) : 0];
+        out += ',';
+        out.append(user.data, user.size);
+        out += ',';
+        out.append(computer.data, computer.size);
+        out += "\r\n";
+    }
+
+private:
+    std::array<QByteArray, 8> m_names;
+    RecordTexts m_texts;
+};
+
+} // namespace
+
+QByteArray CsvLine(const StatRecord& record, const ActionNameTable& names)
+{
+    QByteArray line;
+    LineWriter(names).append(line, EncodeStatRecord(record).constData());
+    return line;
+}
+
+ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
+                               const ActionNameTable& names)
+{
+    constexpr qsizetype kFlushSize = 1 << 20;
+    ExportResult result;
+    LineWriter writer(names);
+    QByteArray buffer;
+    buffer.reserve(kFlushSize + 1024);
+    const auto flush = [&] {
+        if (out.write(buffer) != buffer.size()) {
+            result.status = ExportStatus::WriteFailed;
+            result.error = out.errorString();
+            return false;
+        }
+        buffer.clear();
+        return true;
+    };
+
+    const bool complete = ReadRecordBlocks(statistics, recordCount, [&](const char* data, int, int count) {
+        for (int i = 0; i < count; ++i) {
+            const char* record = data + static_cast<qsizetype>(i) * StatRecord::kSize;
+            if (!KeepsRecord(range, RecordDay(record)))
+                continue;
+            writer.append(buffer, record);
+            ++result.lines;
+        }
+        return buffer.size() < kFlushSize || flush();
+    });
+    if (result.status != ExportStatus::Exported)
+        return result;
+    if (!complete) {
+        result.status = ExportStatus::ReadFailed;
+        result.error = statistics.errorString();
+        return result;
+    }
+    flush();
+    return result;
+}
+
+ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
+                          const ActionNameTable& names, bool createMissing)
+{
+    ExportResult result;
+    QFile statistics;
+    if (!OpenStatFile(statistics, statPath, createMissing)) {
+        result.status = ExportStatus::StatFileUnreadable;
+        result.error = statistics.errorString();
+        return result;
+    }
+    QSaveFile out(exportPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.status = ExportStatus::ExportFileUnwritable;
+        result.error = out.errorString();
+        return result;
+    }
+    result = ExportStatRecords(statistics, StatRecordCount(statistics.size()), out, range, names);
+    if (result.status != ExportStatus::Exported) {
+        out.cancelWriting();
+        return result;
+    }
+    if (!out.commit()) {
+        result.status = ExportStatus::WriteFailed;
+        result.error = out.errorString();
+    }
+    return result;
+}
