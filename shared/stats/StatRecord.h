@@ -11,6 +11,7 @@ struct StatRecord
 {
     static constexpr int kSize = 264;
     static constexpr int kNameSize = 128;
+    static constexpr int kNameOffset = 8; // UserName; ComputerName follows it
 
     int16_t Day = 0;                            // day number; valid records have 1 or more
     int32_t Seconds = 0;                        // seconds of day

@@ -10,7 +10,19 @@ void printUsage()
 {
     std::fputs("usage: klvpack <command> [options]\n"
                "commands:\n"
-               "  lang PLAIN.txt OUT.LNG   build a language file from its plain text\n",
+               "  lang PLAIN.txt OUT.LNG   build a language file from its plain text\n"
+               "  stretch --title TEXT --instructions FILE --duration SECONDS\n"
+               "          [--pause1 FRAME] [--pause2 FRAME] [--pause-seconds N] [--standing]\n"
+               "          --clip CLIP.avi --output OUT.dat\n"
+               "                           build a stretch data file; the pause options write\n"
+               "                           the attribute block (frames and seconds 0 to 32767)\n"
+               "  dat LINES.txt OUT.DAT    build a distribution data file, one record per line\n"
+               "                           (at most 64 lines of at most 64 bytes)\n"
+               "  unpack FILE [--kind stretch|lang|dat] [--clip-out CLIP.avi]\n"
+               "                           show what a stretch (KELVRAnn.dat), language (.LNG)\n"
+               "                           or distribution (.DAT) file holds; --clip-out writes\n"
+               "                           a stretch file's clip\n"
+               "stretch and dat read their text as UTF-8 (or Windows-1252) and store Windows-1252.\n",
                stderr);
 }
 
@@ -27,6 +39,12 @@ int main(int argc, char* argv[])
     const QString command = args.takeFirst();
     if (command == QLatin1String("lang"))
         return PackLanguageCommand(args);
+    if (command == QLatin1String("stretch"))
+        return PackStretchCommand(args);
+    if (command == QLatin1String("dat"))
+        return PackDistributionCommand(args);
+    if (command == QLatin1String("unpack"))
+        return UnpackCommand(args);
     printUsage();
     return 2;
 }
