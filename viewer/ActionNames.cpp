@@ -1,22 +1,24 @@
 #include "ActionNames.h"
 
-ActionNameTable LoadActionNames(const LangLookup& langText)
+#include "LangTable.h"
+#include "StatActions.h"
+
+ActionNameTable LoadActionNames(const LangTable& table)
 {
     ActionNameTable names;
-    names[0] = langText("NA");
-    names[1] = langText("StretchNow");
-    names[3] = langText("StretchInOne");
-    names[4] = langText("StretchInFive");
-    names[6] = langText("CancelStretch");
-    names[7] = langText("TimedOut");
+    for (size_t code = 0; code < names.size(); ++code)
+        if (const char* key = StatActionLanguageKey(static_cast<int16_t>(code)))
+            names[code] = table.LangText(key);
     return names;
 }
 
-QString GetAction(const ActionNameTable& names, int nAction)
+ActionNameBytes LoadActionNameBytes(const LangTable& table)
 {
-    if (nAction >= 0 && nAction <= 7)
-        return names[static_cast<size_t>(nAction)];
-    return names[0];
+    ActionNameBytes names;
+    for (size_t code = 0; code < names.size(); ++code)
+        if (const char* key = StatActionLanguageKey(static_cast<int16_t>(code)))
+            names[code] = table.LangTextBytes(key);
+    return names;
 }
 
 QString CountCaption(int64_t count)

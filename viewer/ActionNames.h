@@ -1,22 +1,35 @@
 #pragma once
 
-#include "ViewerLanguage.h"
-
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
+class LangTable;
+
 // The display names of the action codes 0 to 10, from the language file:
 // 0 "NA", 1 "StretchNow", 3 "StretchInOne", 4 "StretchInFive",
-// 6 "CancelStretch", 7 "TimedOut"; the unused codes have no name.
+// 6 "CancelStretch", 7 "TimedOut"; the other codes have no name. The window
+// shows them as text; the export writes the language file's own
+// Windows-1252 bytes.
 using ActionNameTable = std::array<QString, 11>;
+using ActionNameBytes = std::array<QByteArray, 11>;
 
-ActionNameTable LoadActionNames(const LangLookup& langText);
+ActionNameTable LoadActionNames(const LangTable& table);
+ActionNameBytes LoadActionNameBytes(const LangTable& table);
 
-// The name of an action code: its own for 0 to 7, that of code 0 for any
-// other code.
-QString GetAction(const ActionNameTable& names, int nAction);
+// Whose name an action code shows: its own for 0 to 7, that of code 0 for
+// any other code.
+inline int ActionNameIndex(int nAction)
+{
+    return nAction >= 0 && nAction <= 7 ? nAction : 0;
+}
+
+inline QString GetAction(const ActionNameTable& names, int nAction)
+{
+    return names[static_cast<size_t>(ActionNameIndex(nAction))];
+}
 
 // The number of records of each action code 0 to 10. The counts are 64-bit:
 // a statistics file collected over years from many computers easily holds

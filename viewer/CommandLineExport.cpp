@@ -1,6 +1,9 @@
 #include "CommandLineExport.h"
 
+#include "ActionNames.h"
 #include "CsvExport.h"
+#include "LangTable.h"
+#include "LoadLanguageFile.h"
 #include "ProgramFolder.h"
 #include "qpro32.h"
 
@@ -44,8 +47,8 @@ bool WantsCommandLine(const QStringList& arguments)
     return false;
 }
 
-int RunCommandLine(const QStringList& arguments, const QString& programFolder, const ActionNameTable& names,
-                   QTextStream& out, QTextStream& err)
+int RunCommandLine(const QStringList& arguments, const QString& programFolder, QTextStream& out,
+                   QTextStream& err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -107,9 +110,12 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, c
     const QString statPath = parser.isSet(statsOption)
                                  ? parser.value(statsOption)
                                  : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
+    LangTable language;
+    LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
     // An administrator's mistyped path is an error here, not a new empty
     // statistics file.
-    const ExportResult result = ExportReport(statPath, exportPath, range, names, false);
+    const ExportResult result =
+        ExportReport(statPath, exportPath, range, LoadActionNameBytes(language), false);
     switch (result.status) {
     case ExportStatus::Exported:
         return 0;

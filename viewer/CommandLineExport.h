@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ActionNames.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +15,9 @@ class QTextStream;
 // line rather than the window, so no display is needed.
 bool WantsCommandLine(const QStringList& arguments);
 
-// Runs the command line. Returns the exit code: 0 when done, 1 when a file
+// Runs the command line; the action names come from TALLY.LNG in the
+// program folder. Returns the exit code: 0 when done, 1 when a file
 // could not be read or written, 2 for a mistake in the arguments; says why
 // on err. A failed export leaves no file behind.
-int RunCommandLine(const QStringList& arguments, const QString& programFolder, const ActionNameTable& names,
-                   QTextStream& out, QTextStream& err);
+int RunCommandLine(const QStringList& arguments, const QString& programFolder, QTextStream& out,
+                   QTextStream& err);

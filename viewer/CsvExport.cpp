@@ -2,7 +2,6 @@
 
 #include "RecordTexts.h"
 #include "StatFileReading.h"
-#include "TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -16,11 +15,7 @@ namespace {
 class LineWriter
 {
 public:
-    explicit LineWriter(const ActionNameTable& names)
-    {
-        for (size_t code = 0; code < m_names.size(); ++code)
-            m_names[code] = ViewerTextToAnsi(GetAction(names, static_cast<int>(code)));
-    }
+    explicit LineWriter(const ActionNameBytes& names) : m_names(names) {}
 
     void append(QByteArray& out, const char* record)
     {
@@ -36,8 +31,7 @@ public:
         out += ',';
         out.append(code, end - code);
         out += ',';
-        // GetAction: codes outside 0 to 7 take the name of code 0.
-        out += m_names[action >= 0 && action <= 7 ? static_cast<size_t>(action) : 0];
+        out += m_names[static_cast<size_t>(ActionNameIndex(action))];
         out += ',';
         out.append(user.data, user.size);
         out += ',';
@@ -46,13 +40,13 @@ public:
     }
 
 private:
-    std::array<QByteArray, 8> m_names;
+    const ActionNameBytes& m_names;
     RecordTexts m_texts;
 };
 
 } // namespace
 
-QByteArray CsvLine(const StatRecord& record, const ActionNameTable& names)
+QByteArray CsvLine(const StatRecord& record, const ActionNameBytes& names)
 {
     QByteArray line;
     LineWriter(names).append(line, EncodeStatRecord(record).constData());
@@ -60,7 +54,7 @@ QByteArray CsvLine(const StatRecord& record, const ActionNameTable& names)
 }
 
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
-                               const ActionNameTable& names)
+                               const ActionNameBytes& names)
 {
     constexpr qsizetype kFlushSize = 1 << 20;
     ExportResult result;
@@ -99,7 +93,7 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 }
 
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
-                          const ActionNameTable& names, bool createMissing)
+                          const ActionNameBytes& names, bool createMissing)
 {
     ExportResult result;
     QFile statistics;

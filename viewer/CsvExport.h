@@ -12,8 +12,9 @@ class QIODevice;
 // One line of the export: date, time, action code in decimal, action name,
 // user and computer without their surrounding blanks, separated by single
 // commas and ended by CR LF. Nothing is quoted: a name with a comma is
-// written as it is. The text is Windows-1252; names are the record's bytes.
-QByteArray CsvLine(const StatRecord& record, const ActionNameTable& names);
+// written as it is. The text is Windows-1252: the names are the bytes of
+// the record and of the language file.
+QByteArray CsvLine(const StatRecord& record, const ActionNameBytes& names);
 
 enum class ExportStatus
 {
@@ -35,7 +36,7 @@ struct ExportResult
 // for the range (KeepsRecord), in file order; recordCount records are read
 // from the device's start.
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
-                               const ActionNameTable& names);
+                               const ActionNameBytes& names);
 
 // Exports the statistics file at statPath to exportPath. The export file
 // is written aside and put in place only when complete, so a failure leaves
@@ -43,4 +44,4 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 // createMissing, a missing statistics file is created empty (and gives an
 // empty export).
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
-                          const ActionNameTable& names, bool createMissing);
+                          const ActionNameBytes& names, bool createMissing);

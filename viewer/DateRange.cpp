@@ -1,5 +1,6 @@
 #include "DateRange.h"
 
+#include "LangTable.h"
 #include "qpro32.h"
 
 bool SettleDialogRange(DateRange& range)
@@ -11,12 +12,13 @@ bool SettleDialogRange(DateRange& range)
     return range.From >= 1;
 }
 
-QString RangeCaption(const DateRange& range, const LangLookup& langText)
+QString RangeCaption(const DateRange& range, const LangTable& language)
 {
     if (range.From == 0)
-        return langText("NoRestriction");
-    return langText("From") + QLatin1Char(' ') + QString::fromLatin1(Num2Date(range.From)) +
-           QLatin1Char(' ') + langText("To") + QLatin1Char(' ') + QString::fromLatin1(Num2Date(range.To));
+        return language.LangText("NoRestriction");
+    return language.LangText("From") + QLatin1Char(' ') + QString::fromLatin1(Num2Date(range.From)) +
+           QLatin1Char(' ') + language.LangText("To") + QLatin1Char(' ') +
+           QString::fromLatin1(Num2Date(range.To));
 }
 
 std::pair<QDate, QDate> MonthBounds(QDate date)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ViewerLanguage.h"
-
 #include <QDate>
 #include <QString>
 
 #include <cstdint>
 #include <utility>
+
+class LangTable;
 
 // The date range of the report: two day numbers. From = 0 means no
 // restriction (To is then not used); while the date dialog closes,
@@ -34,7 +34,7 @@ bool SettleDialogRange(DateRange& range);
 // The text of the range label: the "NoRestriction" text, or the "From"
 // text, the first date, the "To" text and the last date, separated by
 // blanks.
-QString RangeCaption(const DateRange& range, const LangLookup& langText);
+QString RangeCaption(const DateRange& range, const LangTable& language);
 
 // The first and the last day of the month of a date.
 std::pair<QDate, QDate> MonthBounds(QDate date);

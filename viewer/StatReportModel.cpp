@@ -2,7 +2,7 @@
 
 #include "RecordTexts.h"
 #include "StatFileReading.h"
-#include "TextCodec.h"
+#include "Windows1252.h"
 #include "qpro32.h"
 
 #include <QDebug>
@@ -20,7 +20,7 @@ const char* const kColumnTitles[] = {"Date", "Time", "Action", "User", "Machine"
 QString nameText(const char* field)
 {
     const TrimmedBytes name = TrimmedField(field, StatRecord::kNameSize);
-    return ViewerTextFromAnsi(QByteArray(name.data, name.size));
+    return FromWindows1252(QByteArrayView(name.data, name.size));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "frmHistory.h"
 
+#include "ApplyLanguage.h"
 #include "Clock.h"
 #include "FormPlacement.h"
 
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmHistory::frmHistory(DateRange& range, const Clock& clock, const ViewerLanguage& language, QWidget* parent)
+frmHistory::frmHistory(DateRange& range, const Clock& clock, const LangTable& language, QWidget* parent)
     : QDialog(parent), m_range(range)
 {
     setObjectName(QStringLiteral("frmHistory"));
@@ -60,7 +61,7 @@ frmHistory::frmHistory(DateRange& range, const Clock& clock, const ViewerLanguag
     connect(cmdNoDate, &QPushButton::clicked, this, &frmHistory::cmdNoDate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmHistory::cmdCancel_Click);
 
-    language.apply(this);
+    ApplyLanguage(language, this);
     // The whole of the current month, to its real last day.
     const auto [first, last] = MonthBounds(clock.now().date());
     calDate[0]->setSelectedDate(first);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "DateRange.h"
-#include "ViewerLanguage.h"
 
 #include <QDialog>
 
 #include <array>
 
 class Clock;
+class LangTable;
 class QCalendarWidget;
 class QLabel;
 class QPushButton;
@@ -20,8 +20,7 @@ class frmHistory : public QDialog
 {
     Q_OBJECT
 public:
-    frmHistory(DateRange& range, const Clock& clock, const ViewerLanguage& language,
-               QWidget* parent = nullptr);
+    frmHistory(DateRange& range, const Clock& clock, const LangTable& language, QWidget* parent = nullptr);
 
     // calDate(0) is the start date, calDate(1) the end date.
     std::array<QCalendarWidget*, 2> calDate{};

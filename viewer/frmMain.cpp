@@ -1,7 +1,9 @@
 #include "frmMain.h"
 
+#include "ApplyLanguage.h"
 #include "FileFilter.h"
 #include "FormPlacement.h"
+#include "LoadLanguageFile.h"
 #include "ProgramFolder.h"
 #include "frmHistory.h"
 #include "qpro32.h"
@@ -39,15 +41,15 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmMain::frmMain(const Clock& clock, QString programFolder, ViewerLanguage language, QWidget* parent)
-    : QWidget(parent), m_clock(clock), m_programFolder(std::move(programFolder)),
-      m_language(std::move(language))
+frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent)
+    : QWidget(parent), m_clock(clock), m_programFolder(std::move(programFolder))
 {
+    LoadLanguageFile(m_language, m_programFolder, QStringLiteral("TALLY.LNG"));
     buildControls();
-    m_language.apply(this);
     CenterForm(this);
+    ApplyLanguage(m_language, this);
 
-    ActionNames = LoadActionNames(m_language.text);
+    ActionNames = LoadActionNames(m_language);
     m_model.setActionNames(ActionNames);
     connect(&m_model, &StatReportModel::countsChanged, this, &frmMain::showCounts);
     connect(&m_model, &StatReportModel::fillFinished, this, [this] {
@@ -169,7 +171,7 @@ void frmMain::FillReport(const QString& path, const DateRange& range)
         setBusy(false);
         return;
     }
-    lblDate->setText(RangeCaption(range, m_language.text));
+    lblDate->setText(RangeCaption(range, m_language));
     showCounts();
 }
 
@@ -195,18 +197,18 @@ QString frmMain::GetFileName(int16_t mode)
     if (mode == 1) {
         request.mode = ViewerDialogs::FileMode::Open;
         request.defaultSuffix = QStringLiteral("STT");
-        request.filter = QtFileFilter(m_language.text("FilterOpen"));
+        request.filter = QtFileFilter(m_language.LangText("FilterOpen"));
     } else if (mode == 2) {
         request.mode = ViewerDialogs::FileMode::Save;
         request.defaultSuffix = QStringLiteral("CSV");
-        request.filter = QtFileFilter(m_language.text("FilterSave"));
+        request.filter = QtFileFilter(m_language.LangText("FilterSave"));
     } else {
         return QString();
     }
     const ViewerDialogs::FileAnswer answer = m_dialogs.askFileName(this, request);
     if (answer.errorNumber != 0) {
-        m_dialogs.showMessage(this, {QMessageBox::Information, m_language.text("Tracker"),
-                                     m_language.text("Error") + QLatin1Char(' ') +
+        m_dialogs.showMessage(this, {QMessageBox::Information, m_language.LangText("Tracker"),
+                                     m_language.LangText("Error") + QLatin1Char(' ') +
                                          QString::number(answer.errorNumber) + QStringLiteral(" - ") +
                                          answer.errorDescription});
         return QString();
@@ -225,7 +227,7 @@ void frmMain::ExportReport(const QString& statPath, const QString& exportPath, c
     ExportResult result;
     QEventLoop loop;
     std::thread worker([&] {
-        result = ::ExportReport(statPath, exportPath, range, ActionNames, true);
+        result = ::ExportReport(statPath, exportPath, range, LoadActionNameBytes(m_language), true);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
@@ -237,8 +239,8 @@ void frmMain::ExportReport(const QString& statPath, const QString& exportPath, c
 
     switch (result.status) {
     case ExportStatus::Exported:
-        m_dialogs.showMessage(
-            this, {QMessageBox::Information, m_language.text("FileExport"), m_language.text("FileExported")});
+        m_dialogs.showMessage(this, {QMessageBox::Information, m_language.LangText("FileExport"),
+                                     m_language.LangText("FileExported")});
         break;
     case ExportStatus::StatFileUnreadable:
     case ExportStatus::ExportFileUnwritable:
@@ -249,8 +251,8 @@ void frmMain::ExportReport(const QString& statPath, const QString& exportPath, c
     case ExportStatus::WriteFailed:
         // A part-way failure leaves no file; saying nothing would let the
         // user take the export for done.
-        m_dialogs.showMessage(this, {QMessageBox::Information, m_language.text("Tracker"),
-                                     m_language.text("Error") + QStringLiteral(" - ") + result.error});
+        m_dialogs.showMessage(this, {QMessageBox::Information, m_language.LangText("Tracker"),
+                                     m_language.LangText("Error") + QStringLiteral(" - ") + result.error});
         break;
     }
 }

@@ -3,9 +3,9 @@
 #include "ActionNames.h"
 #include "CsvExport.h"
 #include "DateRange.h"
+#include "LangTable.h"
 #include "StatReportModel.h"
 #include "ViewerDialogs.h"
-#include "ViewerLanguage.h"
 
 #include <QWidget>
 
@@ -27,9 +27,10 @@ class frmMain : public QWidget
 {
     Q_OBJECT
 public:
-    // Loads the window: the language texts, the action names, and the
-    // report of KELVARA.STT in the program folder for all dates.
-    frmMain(const Clock& clock, QString programFolder, ViewerLanguage language, QWidget* parent = nullptr);
+    // Loads the window: the language file TALLY.LNG of the program folder,
+    // the action names, and the report of KELVARA.STT in the program folder
+    // for all dates.
+    frmMain(const Clock& clock, QString programFolder, QWidget* parent = nullptr);
     ~frmMain() override;
 
     QTableView* lstReport = nullptr;
@@ -72,6 +73,7 @@ public:
     bool isExporting() const { return m_exporting; }
     StatReportModel& model() { return m_model; }
     ViewerDialogs& dialogs() { return m_dialogs; }
+    const LangTable& language() const { return m_language; }
 
 signals:
     void fillFinished();
@@ -86,7 +88,7 @@ private:
 
     const Clock& m_clock;
     QString m_programFolder;
-    ViewerLanguage m_language;
+    LangTable m_language;
     StatReportModel m_model;
     ViewerDialogs m_dialogs;
     bool m_busy = false;

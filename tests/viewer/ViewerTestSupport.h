@@ -1,14 +1,14 @@
 #pragma once
 
+#include "LangTable.h"
+#include "LanguageFileFormat.h"
 #include "StatRecord.h"
-#include "ViewerLanguage.h"
+#include "TestFolders.h"
 #include "qpro32.h"
 
 #include <QByteArray>
-#include <QHash>
-#include <QWidget>
+#include <QString>
 
-#include <memory>
 #include <vector>
 
 // A record with the given fields, names padded with blanks.
@@ -38,35 +38,38 @@ inline int Day(const char* isoDate)
     return Date2Num(QByteArray(isoDate));
 }
 
-// English texts like those of TALLY.LNG, and a record of the windows the
-// texts were applied to.
-struct FakeLanguage
+// The plain body of a language file like TALLY.LNG.
+inline QByteArray TestLanguageBody()
 {
-    QHash<QByteArray, QString> texts = {
-        {"na", QStringLiteral("N/A")},
-        {"stretchnow", QStringLiteral("Stretch Now")},
-        {"stretchinone", QStringLiteral("Stretch In One")},
-        {"stretchinfive", QStringLiteral("Stretch In Five")},
-        {"cancelstretch", QStringLiteral("Cancel Stretch")},
-        {"timedout", QStringLiteral("Timed Out")},
-        {"norestriction", QStringLiteral("All dates")},
-        {"from", QStringLiteral("From")},
-        {"to", QStringLiteral("To")},
-        {"filteropen", QStringLiteral("Statistics Files (*.stt)|*.stt|All Files (*.*)|*.*")},
-        {"filtersave", QStringLiteral("Comma Delimited (*.csv)|*.csv")},
-        {"tracker", QStringLiteral("Tracker")},
-        {"error", QStringLiteral("Error")},
-        {"fileexport", QStringLiteral("File Export")},
-        {"fileexported", QStringLiteral("The file has been exported.")},
-    };
-    std::shared_ptr<std::vector<QString>> appliedTo = std::make_shared<std::vector<QString>>();
+    return "NA,,N/A\r\n"
+           "StretchNow,,Stretch Now\r\n"
+           "StretchInOne,,Stretch In One\r\n"
+           "StretchInFive,,Stretch In Five\r\n"
+           "CancelStretch,,Cancel Stretch\r\n"
+           "TimedOut,,Timed Out\r\n"
+           "NoRestriction,,All dates\r\n"
+           "From,,From\r\n"
+           "To,,To\r\n"
+           "FilterOpen,,Statistics Files (*.stt)|*.stt|All Files (*.*)|*.*\r\n"
+           "FilterSave,,Comma Delimited (*.csv)|*.csv\r\n"
+           "Tracker,,Tracker\r\n"
+           "Error,,Error\r\n"
+           "FileExport,,File Export\r\n"
+           "FileExported,,The file has been exported.\r\n"
+           "frmMain,lblTimedOut,No answer\r\n"
+           "frmMain,cmdClose.ToolTip,Leave the report\r\n"
+           "frmHistory,lblTo,Until:\r\n";
+}
 
-    ViewerLanguage language() const
-    {
-        ViewerLanguage language;
-        const auto table = texts;
-        language.text = [table](const char* key) { return table.value(QByteArray(key).toLower()); };
-        language.apply = [applied = appliedTo](QWidget* window) { applied->push_back(window->objectName()); };
-        return language;
-    }
-};
+inline LangTable TestLanguage(const QByteArray& body = TestLanguageBody())
+{
+    LangTable table;
+    table.addLines(body);
+    return table;
+}
+
+// Writes the language file TALLY.LNG with that plain body into a folder.
+inline bool WriteTallyLanguage(const QString& folder, const QByteArray& body = TestLanguageBody())
+{
+    return WriteFileBytes(folder + QStringLiteral("/TALLY.LNG"), EncodeLanguageFile(body));
+}

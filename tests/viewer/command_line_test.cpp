@@ -12,6 +12,11 @@
 
 namespace {
 
+// Names only the language file in the program's folder gives, with a
+// Windows-1252 byte that must reach the export unchanged.
+const char kProgramLanguage[] = "NA,,none\r\nStretchNow,,now\r\nStretchInOne,,one minute \xe0 go\r\n"
+                                "TimedOut,,timed out\r\n";
+
 // tallyvue alone in a program folder of its own, run without any display.
 class CommandLine : public ::testing::Test
 {
@@ -20,13 +25,9 @@ protected:
     {
         program = dir.filePath(QStringLiteral("prog"));
         ASSERT_TRUE(QDir().mkpath(program));
-        for (const char* name : {"tallyvue", "TALLY.LNG"}) {
-            const QString from = QDir(BuiltProgramFolder()).filePath(QLatin1String(name));
-            if (QFile::exists(from)) {
-                ASSERT_TRUE(QFile::copy(from, QDir(program).filePath(QLatin1String(name)))) << name;
-            }
-        }
-        ASSERT_TRUE(QFile::exists(QDir(program).filePath(QStringLiteral("tallyvue"))));
+        ASSERT_TRUE(QFile::copy(QDir(BuiltProgramFolder()).filePath(QStringLiteral("tallyvue")),
+                                QDir(program).filePath(QStringLiteral("tallyvue"))));
+        ASSERT_TRUE(WriteTallyLanguage(program, kProgramLanguage));
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -58,10 +59,9 @@ protected:
     QString program;
 };
 
-// The names the program takes from its language file.
-ActionNameTable ProgramActionNames()
+ActionNameBytes ProgramActionNames()
 {
-    return LoadActionNames(ViewerLanguage{}.text);
+    return LoadActionNameBytes(TestLanguage(kProgramLanguage));
 }
 
 std::vector<StatRecord> Records()

@@ -11,9 +11,9 @@
 
 namespace {
 
-ActionNameTable EnglishNames()
+ActionNameBytes EnglishNames()
 {
-    return LoadActionNames(FakeLanguage().language().text);
+    return LoadActionNameBytes(TestLanguage());
 }
 
 // A device that takes a number of bytes and then fails, like a full disk.
@@ -65,10 +65,10 @@ TEST(CsvLine, WritesNamesAsTheyAreWithoutQuoting)
     EXPECT_EQ(CsvLine(comma, EnglishNames()),
               QByteArray("2024-02-15,00:00:00,1,Stretch Now,Smith, John,PC\"1\"\r\n"));
 
-    // Windows-1252 bytes from the file go out unchanged; the action name is
-    // turned into Windows-1252 from the language text.
-    ActionNameTable names = EnglishNames();
-    names[6] = QStringLiteral("Annul\u00e9");
+    // Windows-1252 bytes of the record and of the language file go out
+    // unchanged.
+    ActionNameBytes names = EnglishNames();
+    names[6] = "Annul\xe9";
     const StatRecord accented = MakeRecord(Day("2024-02-15"), 0, 6, "Jos\xe9", "\x80PC");
     EXPECT_EQ(CsvLine(accented, names), QByteArray("2024-02-15,00:00:00,6,Annul\xe9,Jos\xe9,\x80PC\r\n"));
 

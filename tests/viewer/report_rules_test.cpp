@@ -3,7 +3,6 @@
 #include "FileFilter.h"
 #include "KeptRecordIndex.h"
 #include "RecordTexts.h"
-#include "TextCodec.h"
 #include "ViewerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +53,9 @@ TEST(DateRange, TheDialogsAnswerDecidesWhetherTheListIsFilledAgain)
 
 TEST(DateRange, CaptionNamesTheRangeOrNoRestriction)
 {
-    const FakeLanguage fake;
-    const LangLookup text = fake.language().text;
-    EXPECT_EQ(RangeCaption({0, 0}, text), QStringLiteral("All dates"));
-    EXPECT_EQ(RangeCaption({Day("2024-02-01"), Day("2024-02-29")}, text),
+    const LangTable language = TestLanguage();
+    EXPECT_EQ(RangeCaption({0, 0}, language), QStringLiteral("All dates"));
+    EXPECT_EQ(RangeCaption({Day("2024-02-01"), Day("2024-02-29")}, language),
               QStringLiteral("From 2024-02-01 To 2024-02-29"));
 }
 
@@ -86,8 +84,7 @@ TEST(DateRange, MonthRunsToItsRealLastDay)
 
 TEST(ActionNames, CodesZeroToSevenHaveTheirOwnNameOthersThatOfCodeZero)
 {
-    const FakeLanguage fake;
-    const ActionNameTable names = LoadActionNames(fake.language().text);
+    const ActionNameTable names = LoadActionNames(TestLanguage());
     EXPECT_EQ(GetAction(names, 0), QStringLiteral("N/A"));
     EXPECT_EQ(GetAction(names, 1), QStringLiteral("Stretch Now"));
     EXPECT_EQ(GetAction(names, 3), QStringLiteral("Stretch In One"));
@@ -127,6 +124,7 @@ TEST(FileFilter, CommonDialogPairsBecomeQtFilters)
     const Case cases[] = {
         {"Statistics Files (*.stt)|*.stt|All Files (*.*)|*.*", "Statistics Files (*.stt);;All Files (*)"},
         {"Statistics|*.stt", "Statistics (*.stt)"},
+        {"Statistics files (*.stt)|*.stt|All files (*)|*", "Statistics files (*.stt);;All files (*)"},
         {"Data (*.stt;*.dat)|*.stt;*.dat", "Data (*.stt *.dat)"},
         {"Text files (*.txt)|*.csv",
          "Text files (*.txt) (*.csv)"}, // the pattern, not the description, filters
@@ -182,14 +180,14 @@ TEST(RecordTexts, TrimsAsTheSharedNameHelperDoesAndCachesTexts)
     EXPECT_EQ(texts.time(100000), Num2Time(100000)) << "a damaged time is still written as Num2Time gives it";
 }
 
-TEST(TextCodec, Windows1252BytesRoundTrip)
+TEST(ActionNames, TheExportTakesTheLanguageFilesOwnBytes)
 {
-    QByteArray every(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        every[i] = static_cast<char>(i);
-    const QString text = ViewerTextFromAnsi(every);
-    EXPECT_EQ(text.at(0x80), QChar(0x20AC)) << "0x80 is the euro sign";
-    EXPECT_EQ(text.at(0xE9), QChar(0xE9));
-    EXPECT_EQ(ViewerTextToAnsi(text), every);
-    EXPECT_EQ(ViewerTextToAnsi(QStringLiteral("caf\u00e9 \u20ac")), QByteArray("caf\xe9 \x80"));
+    const LangTable language = TestLanguage("CancelStretch,,Annul\xe9\r\nNA,,\x80 none\r\n");
+    const ActionNameBytes bytes = LoadActionNameBytes(language);
+    EXPECT_EQ(bytes[6], QByteArray("Annul\xe9"));
+    EXPECT_EQ(bytes[0], QByteArray("\x80 none"));
+    EXPECT_EQ(bytes[1], QByteArray()) << "a key the file lacks gives no name";
+    const ActionNameTable texts = LoadActionNames(language);
+    EXPECT_EQ(texts[6], QStringLiteral("Annul\u00e9"));
+    EXPECT_EQ(texts[0], QStringLiteral("\u20ac none"));
 }

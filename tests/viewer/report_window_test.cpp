@@ -51,16 +51,18 @@ class ReportWindow : public ::testing::Test
 protected:
     QTemporaryDir folder;
     FakeClock clock{QDateTime(QDate(2024, 2, 15), QTime(10, 0))};
-    FakeLanguage fake;
 
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
     void writeStats(const char* name, const std::vector<StatRecord>& records)
     {
         ASSERT_TRUE(WriteFileBytes(path(name), StatFileBytes(records)));
     }
-    std::unique_ptr<frmMain> open()
+    std::unique_ptr<frmMain> open(bool withLanguageFile = true)
     {
-        auto window = std::make_unique<frmMain>(clock, folder.path(), fake.language());
+        if (withLanguageFile) {
+            EXPECT_TRUE(WriteTallyLanguage(folder.path()));
+        }
+        auto window = std::make_unique<frmMain>(clock, folder.path());
         window->dialogs().prepareAnswers();
         waitForFill(*window);
         return window;
@@ -91,12 +93,16 @@ TEST_F(ReportWindow, AtStartAMissingFileIsCreatedEmptyAndEveryCountIsZero)
     EXPECT_EQ(window->lstReport->model()->rowCount(), 0);
     EXPECT_EQ(window->lblDate->text(), QStringLiteral("All dates"));
     EXPECT_EQ(counts(*window), kZeroCounts);
-    EXPECT_EQ(*fake.appliedTo, std::vector<QString>{QStringLiteral("frmMain")});
+    // TALLY.LNG of the program folder was applied to the window.
+    EXPECT_EQ(window->lblTimedOut->text(), QStringLiteral("No answer"));
+    EXPECT_EQ(window->cmdClose->toolTip(), QStringLiteral("Leave the report"));
+    EXPECT_EQ(window->lblStretchNow->text(), QStringLiteral("Stretch Now"))
+        << "unnamed controls keep their design";
 }
 
 TEST_F(ReportWindow, ControlsCarryTheirNamesCaptionsAndTips)
 {
-    auto window = open();
+    auto window = open(false); // as designed: no language file
     const QStringList headers = [&] {
         QStringList h;
         for (int c = 0; c < window->lstReport->model()->columnCount(); ++c)
@@ -125,6 +131,8 @@ TEST_F(ReportWindow, ControlsCarryTheirNamesCaptionsAndTips)
           "lblFive", "lblCancelThisStretch", "lblCancel", "lblTimedOut", "lblTimeout"})
         EXPECT_NE(window->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(window->lblCancelThisStretch->text(), QStringLiteral("Cancel this Stretch"));
+    EXPECT_EQ(window->lblTimedOut->text(), QStringLiteral("Timed Out"));
+    EXPECT_EQ(window->lblNow->text(), QStringLiteral(" 0"));
 }
 
 TEST_F(ReportWindow, ListsEveryCodeButCountsOnlyTheFiveOutcomes)
@@ -174,7 +182,8 @@ TEST_F(ReportWindow, CountsGoOnPast32767)
 TEST_F(ReportWindow, DateDialogOpensOnTheWholeCurrentMonth)
 {
     DateRange range{5, 6};
-    frmHistory leap(range, clock, fake.language());
+    const LangTable language = TestLanguage();
+    frmHistory leap(range, clock, language);
     EXPECT_EQ(leap.windowTitle(), QStringLiteral("Selection Report Criteria"));
     EXPECT_EQ(leap.calDate[0]->selectedDate(), QDate(2024, 2, 1));
     EXPECT_EQ(leap.calDate[1]->selectedDate(), QDate(2024, 2, 29))
@@ -183,14 +192,14 @@ TEST_F(ReportWindow, DateDialogOpensOnTheWholeCurrentMonth)
     EXPECT_EQ(leap.calDate[0]->property("index").toInt(), 0);
     EXPECT_EQ(leap.calDate[1]->property("index").toInt(), 1);
     EXPECT_EQ(leap.lblFrom->text(), QStringLiteral("From:"));
-    EXPECT_EQ(leap.lblTo->text(), QStringLiteral("To:"));
+    EXPECT_EQ(leap.lblTo->text(), QStringLiteral("Until:")) << "the language file's text";
     EXPECT_EQ(leap.cmdNoDate->text(), QStringLiteral("All Dates"));
 
     clock.set(QDateTime(QDate(2023, 2, 15), QTime(10, 0)));
-    frmHistory common(range, clock, fake.language());
+    frmHistory common(range, clock, LangTable());
     EXPECT_EQ(common.calDate[1]->selectedDate(), QDate(2023, 2, 28));
     EXPECT_EQ(range.From, 5) << "loading the dialog changes no range";
-    EXPECT_EQ(*fake.appliedTo, (std::vector<QString>{"frmHistory", "frmHistory"}));
+    EXPECT_EQ(common.lblTo->text(), QStringLiteral("To:")) << "as designed without texts";
 }
 
 TEST_F(ReportWindow, ARangeListsBothEndsInclusiveAndAllDatesListsEverything)

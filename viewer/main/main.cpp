@@ -1,8 +1,6 @@
-#include "ActionNames.h"
 #include "Clock.h"
 #include "CommandLineExport.h"
 #include "ProgramFolder.h"
-#include "ViewerLanguage.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -21,16 +19,15 @@ int main(int argc, char* argv[])
         // The export runs without a window, so it needs no display.
         QCoreApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("tallyvue"));
-        const ViewerLanguage language;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(app.arguments(), ProgramFolder(), LoadActionNames(language.text), out, err);
+        return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
     }
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallyvue"));
     SystemClock clock;
-    frmMain window(clock, ProgramFolder(), ViewerLanguage{});
+    frmMain window(clock, ProgramFolder());
     window.show();
     return app.exec();
 }
