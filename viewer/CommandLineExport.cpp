@@ -124,6 +124,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
         err << "tallyvue: cannot read the statistics file " << statPath << ": " << result.error << Qt::endl;
         return 1;
     case ExportStatus::ExportFileUnwritable:
+    case ExportStatus::ExportIsStatFile:
     case ExportStatus::WriteFailed:
         err << "tallyvue: cannot write " << exportPath << ": " << result.error << Qt::endl;
         return 1;

@@ -4,10 +4,12 @@
 #include "StatFileReading.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -17,7 +19,7 @@ class LineWriter
 public:
     explicit LineWriter(const ActionNameBytes& names) : m_names(names) {}
 
-    void append(QByteArray& out, const char* record)
+    void append(std::string& out, const char* record)
     {
         const int action = RecordAction(record);
         char code[8];
@@ -25,17 +27,20 @@ public:
         const TrimmedBytes user = TrimmedField(record + 8, StatRecord::kNameSize);
         const TrimmedBytes computer = TrimmedField(record + 136, StatRecord::kNameSize);
 
-        out += m_texts.date(RecordDay(record));
+        const QByteArray& date = m_texts.date(RecordDay(record));
+        const QByteArray& time = m_texts.time(RecordSeconds(record));
+        const QByteArray& name = m_names[static_cast<size_t>(ActionNameIndex(action))];
+        out.append(date.constData(), static_cast<size_t>(date.size()));
         out += ',';
-        out += m_texts.time(RecordSeconds(record));
+        out.append(time.constData(), static_cast<size_t>(time.size()));
         out += ',';
-        out.append(code, end - code);
+        out.append(code, static_cast<size_t>(end - code));
         out += ',';
-        out += m_names[static_cast<size_t>(ActionNameIndex(action))];
+        out.append(name.constData(), static_cast<size_t>(name.size()));
         out += ',';
-        out.append(user.data, user.size);
+        out.append(user.data, static_cast<size_t>(user.size));
         out += ',';
-        out.append(computer.data, computer.size);
+        out.append(computer.data, static_cast<size_t>(computer.size));
         out += "\r\n";
     }
 
@@ -48,21 +53,22 @@ private:
 
 QByteArray CsvLine(const StatRecord& record, const ActionNameBytes& names)
 {
-    QByteArray line;
+    std::string line;
     LineWriter(names).append(line, EncodeStatRecord(record).constData());
-    return line;
+    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
                                const ActionNameBytes& names)
 {
-    constexpr qsizetype kFlushSize = 1 << 20;
+    constexpr size_t kFlushSize = 1 << 20;
     ExportResult result;
     LineWriter writer(names);
-    QByteArray buffer;
-    buffer.reserve(kFlushSize + 1024);
+    std::string buffer;
+    buffer.reserve(kFlushSize + 4096);
     const auto flush = [&] {
-        if (out.write(buffer) != buffer.size()) {
+        const qint64 size = static_cast<qint64>(buffer.size());
+        if (out.write(buffer.data(), size) != size) {
             result.status = ExportStatus::WriteFailed;
             result.error = out.errorString();
             return false;
@@ -100,6 +106,12 @@ ExportResult ExportReport(const QString& statPath, const QString& exportPath, co
     if (!OpenStatFile(statistics, statPath, createMissing)) {
         result.status = ExportStatus::StatFileUnreadable;
         result.error = statistics.errorString();
+        return result;
+    }
+    const QString statFile = QFileInfo(statPath).canonicalFilePath();
+    if (!statFile.isEmpty() && statFile == QFileInfo(exportPath).canonicalFilePath()) {
+        result.status = ExportStatus::ExportIsStatFile;
+        result.error = QStringLiteral("%1 is the statistics file being exported").arg(exportPath);
         return result;
     }
     QSaveFile out(exportPath);

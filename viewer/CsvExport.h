@@ -21,6 +21,7 @@ enum class ExportStatus
     Exported,
     StatFileUnreadable,   // the statistics file could not be opened
     ExportFileUnwritable, // the export file could not be created
+    ExportIsStatFile,     // the export file named is the statistics file itself
     ReadFailed,           // reading the statistics file failed part way
     WriteFailed,          // writing the export failed part way
 };
@@ -42,6 +43,7 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 // is written aside and put in place only when complete, so a failure leaves
 // no partial file and an existing file of that name untouched. With
 // createMissing, a missing statistics file is created empty (and gives an
-// empty export).
+// empty export). An export file that is the statistics file itself is
+// refused: writing it would replace the records with their export.
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
                           const ActionNameBytes& names, bool createMissing);

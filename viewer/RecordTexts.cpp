@@ -2,6 +2,9 @@
 
 #include "qpro32.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool isWhite(char c)
@@ -41,8 +44,13 @@ const QByteArray& RecordTexts::time(int seconds)
 
 TrimmedBytes TrimmedField(const char* field, int size)
 {
+    // Names are mostly padding: skip whole words of blanks first.
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
     int begin = 0;
     int end = size;
+    uint64_t word;
+    while (end - begin >= 8 && (std::memcpy(&word, field + end - 8, 8), word == kBlanks))
+        end -= 8;
     while (begin < end && isWhite(field[begin]))
         ++begin;
     while (end > begin && isWhite(field[end - 1]))

@@ -28,7 +28,7 @@ bool OpenStatFile(QFile& file, const QString& path, bool createMissing)
 bool ReadRecordBlocks(QIODevice& device, int recordCount,
                       const std::function<bool(const char* data, int firstRecord, int count)>& onBlock)
 {
-    constexpr int kBlockRecords = 4096; // about 1 MB per read
+    constexpr int kBlockRecords = 496; // about 128 KB per read
     std::vector<char> buffer(static_cast<size_t>(kBlockRecords) * StatRecord::kSize);
     int done = 0;
     while (done < recordCount) {

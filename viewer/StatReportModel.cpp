@@ -2,6 +2,7 @@
 
 #include "RecordTexts.h"
 #include "StatFileReading.h"
+#include "StatFileScan.h"
 #include "Windows1252.h"
 #include "qpro32.h"
 
@@ -11,9 +12,11 @@
 
 namespace {
 
-// How long the pass gathers rows before handing them on; the view's cost
-// per batch grows with its rows.
-constexpr std::chrono::milliseconds kBatchInterval(100);
+// The list takes the rows found so far every kTakeInterval, at most
+// kRowsPerTake at a time or a quarter of the rows it has, so the window
+// answers the user between takes.
+constexpr std::chrono::milliseconds kTakeInterval(25);
+constexpr size_t kRowsPerTake = 262144;
 
 const char* const kColumnTitles[] = {"Date", "Time", "Action", "User", "Machine"};
 
@@ -25,7 +28,11 @@ QString nameText(const char* field)
 
 } // namespace
 
-StatReportModel::StatReportModel(QObject* parent) : QAbstractTableModel(parent) {}
+StatReportModel::StatReportModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_takeTimer.setInterval(kTakeInterval);
+    connect(&m_takeTimer, &QTimer::timeout, this, &StatReportModel::takeRows);
+}
 
 StatReportModel::~StatReportModel()
 {
@@ -41,9 +48,11 @@ void StatReportModel::clear()
 {
     stopPass();
     beginResetModel();
-    m_index.clear();
+    m_pass.reset();
+    m_rows = 0;
     m_counts = {};
     m_filling = false;
+    m_passOver = false;
     m_file.close();
     m_path.clear();
     m_recordCount = 0;
@@ -60,58 +69,103 @@ bool StatReportModel::fill(const QString& path, const DateRange& range)
     m_path = path;
     m_recordCount = StatRecordCount(m_file.size());
     m_filling = true;
+    m_pass = std::make_unique<Pass>(m_recordCount);
+    m_takeTimer.start();
+
     const uint64_t generation = ++m_generation;
-    const int recordCount = m_recordCount;
-    m_pass = std::jthread([this, path, range, generation, recordCount](std::stop_token stop) {
-        const auto deliver = [this, generation](ScanBatch&& batch) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, batch = std::move(batch)]() mutable {
-                    takeBatch(generation, std::move(batch));
-                },
-                Qt::QueuedConnection);
-        };
+    m_thread = std::jthread([this, pass = m_pass.get(), path, range, generation,
+                             recordCount = m_recordCount](std::stop_token stop) {
+        bool rowsAnnounced = false;
+        ScanResult result;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            deliver(ScanBatch{{}, {}, true, true});
-            return;
+        if (file.open(QIODevice::ReadOnly)) {
+            result = ScanStatFile(file, recordCount, range,
+                                  [&](std::span<const uint32_t> kept, const ActionCounts& counts) {
+                                      pass->index.append(kept);
+                                      pass->index.publish();
+                                      {
+                                          const std::lock_guard lock(pass->countsLock);
+                                          pass->counts = counts;
+                                      }
+                                      // The first rows go to the list at once,
+                                      // without waiting for the timer.
+                                      if (!rowsAnnounced && pass->index.size() > 0) {
+                                          rowsAnnounced = true;
+                                          QMetaObject::invokeMethod(
+                                              this,
+                                              [this, generation] {
+                                                  if (generation == m_generation)
+                                                      takeRows();
+                                              },
+                                              Qt::QueuedConnection);
+                                      }
+                                      return !stop.stop_requested();
+                                  });
+        } else {
+            result.complete = false;
         }
-        ScanStatFile(
-            file, recordCount, range, kBatchInterval, [&stop] { return stop.stop_requested(); }, deliver);
+        if (result.stopped)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, generation, result] { passOver(generation, result.counts, result.complete); },
+            Qt::QueuedConnection);
     });
     return true;
 }
 
 void StatReportModel::stopPass()
 {
-    // Batches of a pass that was stopped may still wait in the event queue;
-    // the new generation makes takeBatch drop them.
+    // Messages of a pass that was stopped may still wait in the event
+    // queue; the new generation makes them void.
     ++m_generation;
-    if (m_pass.joinable()) {
-        m_pass.request_stop();
-        m_pass.join();
+    m_takeTimer.stop();
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
     }
 }
 
-void StatReportModel::takeBatch(uint64_t generation, ScanBatch batch)
+void StatReportModel::takeRows()
+{
+    if (!m_pass)
+        return;
+    const size_t found = m_pass->index.published();
+    // Besides the cost of the rows added, every take costs the view a pass
+    // over all its rows; takes that grow with the list keep the sum of those
+    // passes to a few times the rows.
+    const size_t take = std::max(kRowsPerTake, static_cast<size_t>(m_rows) / 4);
+    const int rows = static_cast<int>(std::min<size_t>(found, static_cast<size_t>(m_rows) + take));
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (!m_passOver) {
+        {
+            const std::lock_guard lock(m_pass->countsLock);
+            m_counts = m_pass->counts;
+        }
+        emit countsChanged();
+        return;
+    }
+    if (static_cast<size_t>(m_rows) == found) {
+        m_takeTimer.stop();
+        m_filling = false;
+        emit fillFinished();
+    }
+}
+
+void StatReportModel::passOver(uint64_t generation, const ActionCounts& counts, bool complete)
 {
     if (generation != m_generation)
         return;
-    if (!batch.kept.empty()) {
-        const int first = static_cast<int>(m_index.size());
-        beginInsertRows(QModelIndex(), first, first + static_cast<int>(batch.kept.size()) - 1);
-        m_index.append(batch.kept);
-        endInsertRows();
-    }
-    m_counts = batch.counts;
-    emit countsChanged();
-    if (!batch.last)
-        return;
-    if (batch.readFailed)
+    if (!complete)
         qWarning().noquote() << "tallyvue: reading" << m_path
                              << "stopped part way; the rows read so far are shown";
-    m_filling = false;
-    emit fillFinished();
+    m_passOver = true;
+    m_counts = counts;
+    emit countsChanged();
+    takeRows();
 }
 
 const char* StatReportModel::recordBytes(uint32_t recordNumber) const
@@ -143,9 +197,9 @@ const char* StatReportModel::recordBytes(uint32_t recordNumber) const
 
 std::optional<StatRecord> StatReportModel::recordAt(int row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= m_index.size())
+    if (row < 0 || row >= m_rows)
         return std::nullopt;
-    const char* bytes = recordBytes(m_index.recordAt(static_cast<size_t>(row)));
+    const char* bytes = recordBytes(m_pass->index.recordAt(static_cast<size_t>(row)));
     if (!bytes)
         return std::nullopt;
     return DecodeStatRecord(bytes);
@@ -153,7 +207,7 @@ std::optional<StatRecord> StatReportModel::recordAt(int row) const
 
 int StatReportModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_index.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int StatReportModel::columnCount(const QModelIndex& parent) const
@@ -163,9 +217,9 @@ int StatReportModel::columnCount(const QModelIndex& parent) const
 
 QVariant StatReportModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || static_cast<size_t>(index.row()) >= m_index.size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows)
         return {};
-    const char* record = recordBytes(m_index.recordAt(static_cast<size_t>(index.row())));
+    const char* record = recordBytes(m_pass->index.recordAt(static_cast<size_t>(index.row())));
     if (!record)
         return {};
     switch (index.column()) {

@@ -249,8 +249,9 @@ void frmMain::ExportReport(const QString& statPath, const QString& exportPath, c
         break;
     case ExportStatus::ReadFailed:
     case ExportStatus::WriteFailed:
-        // A part-way failure leaves no file; saying nothing would let the
-        // user take the export for done.
+    case ExportStatus::ExportIsStatFile:
+        // Nothing was written; saying nothing would let the user take the
+        // export for done.
         m_dialogs.showMessage(this, {QMessageBox::Information, m_language.LangText("Tracker"),
                                      m_language.LangText("Error") + QStringLiteral(" - ") + result.error});
         break;

@@ -21,8 +21,9 @@ class QTableView;
 // file and exports the listed records as comma-separated text.
 //
 // The list fills in the background: FillReport returns once the file is
-// open and the first rows are on their way; fillFinished() tells when the
-// counts are complete.
+// open and the first rows are on their way. The count labels follow the
+// pass over the file and are final when it ends; fillFinished() tells when
+// the list holds every row as well.
 class frmMain : public QWidget
 {
     Q_OBJECT

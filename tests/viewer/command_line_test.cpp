@@ -154,6 +154,7 @@ TEST_F(CommandLine, FailuresSayWhyLeaveNoFileAndEndNonZero)
           "2024-02-01"},
          2,
          "after"},
+        {{"--export", path("stats.stt"), "--stats", path("stats.stt")}, 1, "cannot write"},
         {{"--export", path("out.csv"), "--bogus"}, 2, "bogus"},
         {{"--export"}, 2, "export"},
         {{"--stats", path("stats.stt")}, 2, "--export"},
@@ -167,6 +168,8 @@ TEST_F(CommandLine, FailuresSayWhyLeaveNoFileAndEndNonZero)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"stats.stt"}))
         << "no temporary file is left behind";
+    EXPECT_EQ(ReadFileBytes(path("stats.stt")), StatFileBytes(Records()))
+        << "the statistics file is untouched";
 
     ASSERT_TRUE(WriteFileBytes(path("out.csv"), "earlier export"));
     EXPECT_EQ(run({"--export", path("out.csv"), "--stats", path("none.stt")}).exitCode, 1);

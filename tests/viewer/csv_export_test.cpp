@@ -148,6 +148,12 @@ TEST_F(ExportFiles, AFailedExportLeavesNoFileAndAnOldOneUntouched)
     EXPECT_EQ(underAFile.status, ExportStatus::ExportFileUnwritable);
     EXPECT_FALSE(underAFile.error.isEmpty());
 
+    const QByteArray records = ReadFileBytes(path("stats.stt"));
+    EXPECT_EQ(ExportReport(path("stats.stt"), dir.path() + "/./stats.stt", {}, EnglishNames(), true).status,
+              ExportStatus::ExportIsStatFile);
+    EXPECT_EQ(ReadFileBytes(path("stats.stt")), records)
+        << "the statistics file is never replaced by its export";
+
     ASSERT_TRUE(WriteFileBytes(path("out.csv"), "keep me"));
     EXPECT_EQ(ExportReport(path("gone.stt"), path("out.csv"), {}, EnglishNames(), false).status,
               ExportStatus::StatFileUnreadable);

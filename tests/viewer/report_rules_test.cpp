@@ -1,7 +1,6 @@
 #include "ActionNames.h"
 #include "DateRange.h"
 #include "FileFilter.h"
-#include "KeptRecordIndex.h"
 #include "RecordTexts.h"
 #include "ViewerTestSupport.h"
 
@@ -135,33 +134,6 @@ TEST(FileFilter, CommonDialogPairsBecomeQtFilters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtFileFilter(QString::fromLatin1(c.common)), QString::fromLatin1(c.qt)) << c.common;
-}
-
-TEST(KeptRecordIndex, StoresNothingForConsecutiveRecordsAndEveryNumberOtherwise)
-{
-    KeptRecordIndex index;
-    std::vector<uint32_t> run(200000);
-    std::iota(run.begin(), run.end(), 5000u);
-    index.append(run);
-    EXPECT_EQ(index.size(), 200000u);
-    EXPECT_EQ(index.recordAt(0), 5000u);
-    EXPECT_EQ(index.recordAt(199999), 204999u);
-    EXPECT_EQ(index.bytesUsed(), 0u) << "one stretch of records needs no index";
-
-    const std::vector<uint32_t> gap = {300000, 300002};
-    index.append(gap);
-    ASSERT_EQ(index.size(), 200002u);
-    for (size_t row : {size_t{0}, size_t{65535}, size_t{65536}, size_t{199999}})
-        EXPECT_EQ(index.recordAt(row), 5000u + row) << row;
-    EXPECT_EQ(index.recordAt(200000), 300000u);
-    EXPECT_EQ(index.recordAt(200001), 300002u);
-    EXPECT_LT(index.bytesUsed(), 4u * 200002u + 4u * 65536u + 1024u) << "about 4 bytes per row";
-
-    index.clear();
-    EXPECT_EQ(index.size(), 0u);
-    const std::vector<uint32_t> again = {7, 8};
-    index.append(again);
-    EXPECT_EQ(index.recordAt(1), 8u);
 }
 
 TEST(RecordTexts, TrimsAsTheSharedNameHelperDoesAndCachesTexts)

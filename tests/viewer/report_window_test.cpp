@@ -374,6 +374,19 @@ TEST_F(ReportWindow, CancelledOrFailedExportsShowNoSuccess)
     EXPECT_FALSE(QFile::exists(path("missing/out.csv")));
 }
 
+TEST_F(ReportWindow, ExportingOverTheStatisticsFileIsRefusedWithAMessage)
+{
+    writeStats("KELVARA.STT", {MakeRecord(Day("2024-02-03"), 0, 1)});
+    const QByteArray records = ReadFileBytes(path("KELVARA.STT"));
+    auto window = open();
+    window->dialogs().prepareFileAnswer(path("KELVARA.STT"));
+    window->cmdExport->click();
+    EXPECT_EQ(ReadFileBytes(path("KELVARA.STT")), records);
+    ASSERT_TRUE(window->dialogs().lastMessage());
+    EXPECT_EQ(window->dialogs().lastMessage()->title, QStringLiteral("Tracker"));
+    EXPECT_TRUE(window->dialogs().lastMessage()->text.startsWith(QStringLiteral("Error - ")));
+}
+
 TEST_F(ReportWindow, ADialogErrorIsReportedAndGivesNoPath)
 {
     auto window = open();
