@@ -100,6 +100,24 @@ TEST_F(ReportWindow, AtStartAMissingFileIsCreatedEmptyAndEveryCountIsZero)
         << "unnamed controls keep their design";
 }
 
+TEST_F(ReportWindow, AnEmptyFileAndATornLastRecordListOnlyWholeRecords)
+{
+    ASSERT_TRUE(WriteFileBytes(path("KELVARA.STT"), QByteArray()));
+    auto window = open();
+    EXPECT_EQ(window->lstReport->model()->rowCount(), 0);
+    EXPECT_EQ(counts(*window), kZeroCounts);
+
+    // An interrupted write leaves part of a record at the end.
+    const QByteArray whole =
+        StatFileBytes({MakeRecord(Day("2024-02-03"), 0, 1), MakeRecord(Day("2024-02-04"), 0, 4)});
+    ASSERT_TRUE(WriteFileBytes(path("torn.stt"),
+                               whole + EncodeStatRecord(MakeRecord(Day("2024-02-05"), 0, 1)).left(100)));
+    window->FillReport(path("torn.stt"), {});
+    waitForFill(*window);
+    EXPECT_EQ(window->lstReport->model()->rowCount(), 2);
+    EXPECT_EQ(counts(*window), QStringList({" 1", " 0", " 1", " 0", " 0"}));
+}
+
 TEST_F(ReportWindow, ControlsCarryTheirNamesCaptionsAndTips)
 {
     auto window = open(false); // as designed: no language file
@@ -167,16 +185,23 @@ TEST_F(ReportWindow, ListsEveryCodeButCountsOnlyTheFiveOutcomes)
     EXPECT_EQ(window->GetAction(9), QStringLiteral("N/A"));
 }
 
-TEST_F(ReportWindow, CountsGoOnPast32767)
+TEST_F(ReportWindow, CountsGoOnPast32767AndALongListArrivesWhole)
 {
-    std::vector<StatRecord> records(40000, MakeRecord(Day("2024-02-10"), 0, 3));
-    records.push_back(MakeRecord(Day("2024-02-10"), 0, 7));
+    // More rows than the list takes in one portion, so they arrive in
+    // several; a damaged record in the middle turns the row index into a
+    // table of record numbers.
+    std::vector<StatRecord> records(300000, MakeRecord(Day("2024-02-10"), 0, 3));
+    records[150000] = MakeRecord(0, 0, 3);
+    records.push_back(MakeRecord(Day("2024-02-11"), 0, 7, "last"));
     writeStats("KELVARA.STT", records);
     auto window = open();
-    EXPECT_EQ(window->lstReport->model()->rowCount(), 40001);
-    EXPECT_EQ(window->lblOne->text(), QStringLiteral(" 40000"));
+    const QAbstractItemModel* model = window->lstReport->model();
+    ASSERT_EQ(model->rowCount(), 300000);
+    EXPECT_EQ(window->lblOne->text(), QStringLiteral(" 299999"));
     EXPECT_EQ(window->lblTimeout->text(), QStringLiteral(" 1"));
-    EXPECT_EQ(window->lstReport->model()->index(40000, 2).data().toString(), QStringLiteral("Timed Out"));
+    EXPECT_EQ(model->index(299999, 2).data().toString(), QStringLiteral("Timed Out"));
+    EXPECT_EQ(model->index(299999, 3).data().toString(), QStringLiteral("last"));
+    EXPECT_EQ(window->model().recordAt(150000)->Day, Day("2024-02-10")) << "the damaged record is skipped";
 }
 
 TEST_F(ReportWindow, DateDialogOpensOnTheWholeCurrentMonth)
