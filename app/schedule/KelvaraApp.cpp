@@ -1,6 +1,12 @@
 #include "KelvaraApp.h"
 
 #include "FormHelpers.h"
+#include "LoadLanguageFile.h"
+#include "Profile.h"
+#include "SettingsContext.h"
+#include "SettingsKey.h"
+#include "SoundPlayback.h"
+#include "StretchLibrary.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
 #include "tandem.h"
@@ -26,12 +32,12 @@ QByteArray FolderWithoutTrailingSeparator(QString folder)
 
 } // namespace
 
-bool CheckColourDepth()
+bool CheckColourDepth(const LangTable& lang)
 {
     const ScreenCapabilities caps = ScreenCaps();
     if (caps.planes * caps.bitsPerPixel >= 8)
         return true;
-    QMessageBox::information(nullptr, QString(), QString());
+    QMessageBox::information(nullptr, lang.LangText("MessageBox"), lang.LangText("256Color"));
     return false;
 }
 
@@ -44,6 +50,9 @@ KelvaraApp::~KelvaraApp() = default;
 
 KelvaraApp::StartResult KelvaraApp::Main()
 {
+    // Every text shown from here on comes from the language table.
+    LoadLanguageFile(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"));
+
     // A second copy started from the same folder brings the first one
     // forward and ends silently, before reading anything else.
     const QByteArray folder = FolderWithoutTrailingSeparator(m_state.programFolder);
@@ -64,9 +73,30 @@ KelvaraApp::StartResult KelvaraApp::Main()
     m_state.flags = ParseCommandLine(m_arguments);
 
     m_state.schedule = ScheduleState{};
+    m_state.settings.IniPath = DefaultIniPath();
+
+    // The stretch table comes first: the settings need it for the default
+    // stretch sequence.
+    Settings& settings = m_state.settings;
+    const int16_t stretchCount =
+        LoadStretchLibrary(m_state.programFolder, m_state.Stretches, settings,
+                           [&settings](const QString& section, const QString& key, int defaultValue) {
+                               return ProfileInt(section, key, defaultValue, settings.IniPath);
+                           });
+    std::vector<int16_t> numbers;
+    for (int i = 1; i <= stretchCount; ++i)
+        numbers.push_back(m_state.Stretches[i].Number);
+    LoadSettings(m_state.settingsContext, numbers);
+
+    if (stretchCount == 0) {
+        QGuiApplication::restoreOverrideCursor();
+        PlaySoundFile(m_state.sound, QStringLiteral("Asterisk"), false);
+        QMessageBox::critical(nullptr, m_state.LangText("MessageBox"), m_state.LangText("NoStretchesOnDisk"));
+        return StartResult::Ended;
+    }
 
     if (!m_state.flags.StartupMode)
-        CheckColourDepth();
+        CheckColourDepth(m_state.lang);
 
     m_mainMenu = std::make_unique<frmMainMenu>(m_state);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -81,15 +111,19 @@ KelvaraApp::StartResult KelvaraApp::Main()
     m_state.schedule.StretchAction = 0;
 
     if (!m_state.flags.StartupMode && m_state.settings.AskOptions) {
-        frmAskOptions ask(m_mainMenu.get());
+        frmAskOptions ask(m_state.lang, m_mainMenu.get());
         ask.exec();
         m_state.settings.AskOptions = !ask.DontShowAgain;
+        SaveAskOptions(m_state.settingsContext);
     }
 
     if (m_state.flags.StartupMode) {
-        // Going to sleep: the resize handling hides the window.
+        // Going to sleep: the resize handling hides the window and counts
+        // the first break from now.
         m_mainMenu->EndSession();
         m_mainMenu->showMinimized();
+    } else {
+        m_mainMenu->StartFirstBreak();
     }
 
     m_state.schedule.StretchAction = 0;

@@ -11,7 +11,7 @@ class frmMainMenu;
 
 // True when the screen shows at least 256 colours; otherwise says so in a
 // message and returns False.
-bool CheckColourDepth();
+bool CheckColourDepth(const LangTable& lang);
 
 // The kelvara program: owns its state and windows, and runs the start-up
 // routine `Main`.

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "BreakTimerState.h"
+#include "ClipDevice.h"
+#include "ClipDeviceFfmpeg.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "LangTable.h"
+#include "LibraryContext.h"
+#include "PlaybackState.h"
+#include "RegistryStore.h"
+#include "SdlSoundDevice.h"
 #include "Settings.h"
+#include "SettingsContext.h"
+#include "SettingsPersistence.h"
+#include "SettingsStatLog.h"
+#include "SoundContext.h"
+#include "StatLog.h"
+#include "StretchRecord.h"
 #include "tandem.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 // State of the break schedule that lives for the whole run.
 struct ScheduleState
@@ -22,15 +39,57 @@ struct ScheduleState
     int16_t PrevWindowState = 0; // 0 normal, 1 minimised, 2 maximised
 };
 
+// Which of the windows around a break are loaded, and what the end of a
+// break hands to the message picture.
+struct BreakWindowsState
+{
+    bool ControlShowing = false;      // frmControl is loaded
+    bool SmallControlShowing = false; // frmControlSmall is loaded
+    bool DoneShowing = false;         // frmDone is loaded
+    bool NextBreakShowing = false;    // frmNextBreak is loaded
+    QString MessageImageFile;         // bare name of the message picture to show next
+    int16_t MessageImageSeconds = 0;  // how long it stays on screen
+    // The loaded windows, for bringing them forward.
+    QPointer<QWidget> Control;
+    QPointer<QWidget> ControlSmall;
+    QPointer<QWidget> NextBreak;
+};
+
 // Everything kelvara keeps while it runs, owned by the application object
 // and handed to the windows. Each test builds its own.
 struct KelvaraState
 {
-    explicit KelvaraState(const Clock& c, QString folder) : clock(c), programFolder(std::move(folder)) {}
+    // The sound output and the clip player are the desktop's unless a test
+    // hands in its own.
+    KelvaraState(const Clock& c, QString folder, const QString& registryFile = DefaultRegistryFile(),
+                 std::unique_ptr<SoundDevice> sounds = std::make_unique<SdlSoundDevice>(),
+                 std::unique_ptr<ClipDevice> clips = std::make_unique<ClipDeviceFfmpeg>())
+        : clock(c), programFolder(std::move(folder)), registry(registryFile), soundDevice(std::move(sounds)),
+          clipDevice(std::move(clips))
+    {
+    }
+    KelvaraState(const KelvaraState&) = delete;
+    KelvaraState& operator=(const KelvaraState&) = delete;
 
     const Clock& clock;
     QString programFolder; // the folder of the kelvara program file
     CommandLineFlags flags;
     ScheduleState schedule;
+    BreakTimerState timer;
+    BreakWindowsState windows;
+    LangTable lang;
     Settings settings;
+    RegistryStore registry;
+    SettingsContext settingsContext{settings, registry, programFolder};
+    StretchTable Stretches;
+    PlaybackState playback;
+    LibraryContext library{settings, Stretches, playback, [this] { SaveSettings(settingsContext); }};
+    SettingsStatLog statEnvironment{settingsContext};
+    StatLog statLog{clock, programFolder, statEnvironment};
+    std::unique_ptr<SoundDevice> soundDevice;
+    std::unique_ptr<ClipDevice> clipDevice;
+    SoundContext sound{
+        settings, *soundDevice, clock, programFolder, [this] { SaveSettings(settingsContext); }, {}, {}};
+
+    QString LangText(QByteArrayView key) const { return lang.LangText(key); }
 };

@@ -1,11 +1,23 @@
 #include "frmMainMenu.h"
 
+#include "Animation.h"
+#include "ApplyLanguage.h"
+#include "BreakRules.h"
 #include "FormPlacement.h"
 #include "KelvaraState.h"
+#include "MessageImages.h"
+#include "MusicList.h"
+#include "ProgramFolder.h"
+#include "SettingsKey.h"
+#include "SoundPlayback.h"
+#include "StretchSequence.h"
 #include "frmQuit.h"
+#include "qpro32.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +38,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent) : QWidget(parent), m_state(state)
+frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_animation{state.playback,
+                                                   state.Stretches,
+                                                   state.settings,
+                                                   *this,
+                                                   *state.clipDevice,
+                                                   state.sound,
+                                                   state.clock,
+                                                   [&state](const char* key) { return state.LangText(key); },
+                                                   {}}
 {
     setObjectName(QStringLiteral("frmMainMenu"));
     setWindowTitle(QStringLiteral("Kelvara"));
@@ -40,9 +61,18 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent) : QWidget(parent)
     tmrNext.setObjectName(QStringLiteral("tmrNext"));
     tmrNext.setInterval(100);
     connect(&tmrStartSession, &QTimer::timeout, this, &frmMainMenu::tmrStartSession_Timer);
+    connect(&tmrNext, &QTimer::timeout, this, &frmMainMenu::tmrNext_Timer);
 
     connect(cmdQuit, &QPushButton::clicked, this, &frmMainMenu::cmdQuit_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmMainMenu::cmdDone_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmMainMenu::cmdNext_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmMainMenu::cmdPrev_Click);
+
+    // The clip area never keeps the focus: it passes it on to "End this Session".
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && (now == m_picAni || m_picAni->isAncestorOf(now)) && cmdDone->isVisible())
+            cmdDone->setFocus();
+    });
 
     Form_Load();
 }
@@ -58,10 +88,10 @@ void frmMainMenu::buildControls()
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
 
-    picAni = new QFrame(this);
-    picAni->setObjectName(QStringLiteral("picAni"));
-    picAni->setFixedSize(320, 240);
-    picAni->setFrameShape(QFrame::StyledPanel);
+    m_picAni = new QFrame(this);
+    m_picAni->setObjectName(QStringLiteral("picAni"));
+    m_picAni->setFixedSize(320, 240);
+    m_picAni->setFrameShape(QFrame::StyledPanel);
 
     lblStanding = new QLabel(this);
     lblStanding->setObjectName(QStringLiteral("lblStanding"));
@@ -103,13 +133,13 @@ void frmMainMenu::buildControls()
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
 
-    // The break run, the options dialog and the help files are not part of
+    // The options and bird-song dialogs and the help files are not part of
     // this build yet; their buttons stay greyed until they are.
-    for (QPushButton* b : {cmdPrev, cmdNext, cmdOptions, cmdHelp, cmdVozi})
+    for (QPushButton* b : {cmdOptions, cmdOrder, cmdHelp, cmdVozi})
         b->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
-    clipArea->addWidget(picAni, 0, 0);
+    clipArea->addWidget(m_picAni, 0, 0);
     clipArea->addWidget(lblStanding, 0, 0);
 
     auto* stretchRow = new QHBoxLayout;
@@ -149,6 +179,7 @@ void frmMainMenu::buildControls()
 
 void frmMainMenu::Form_Load()
 {
+    ApplyLanguage(m_state.lang, this);
     tmrPop.setInterval(1000);
     lblTitle->setText(QString());
     CenterForm(this);
@@ -156,6 +187,8 @@ void frmMainMenu::Form_Load()
         lblFrame->setText(QString());
         lblFrame->show();
     }
+    if (BirdSongsPresent(m_state.settings.BirdSongsDirectory))
+        cmdOrder->show();
 }
 
 void frmMainMenu::QuitProgram()
@@ -168,19 +201,28 @@ void frmMainMenu::QuitProgram()
 void frmMainMenu::cmdQuit_Click()
 {
     if (!isMinimized() && m_state.settings.AskQuit) {
-        frmQuit question(this);
+        PauseBreak();
+        frmQuit question(m_state.lang, this);
         question.exec();
+        ResumeBreak();
         m_state.settings.AskQuit = !question.DontShowAgain;
+        SaveAskQuit(m_state.settingsContext);
         if (!question.IsQuit)
             return;
     }
     AllowUnload = true;
+    StopSound(m_state.sound);
     unloadForm();
 }
 
 void frmMainMenu::cmdDone_Click()
 {
     EndSession();
+    minimise();
+}
+
+void frmMainMenu::minimise()
+{
     setWindowState((windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | Qt::WindowMinimized);
 }
 
@@ -197,7 +239,209 @@ void frmMainMenu::tmrStartSession_Timer()
         cmdQuit_Click();
         return;
     }
+    if (OptionsRequested)
+        OptionsRequested = false; // no options dialog in this build
+    Settings& settings = m_state.settings;
+    if (IsInSession()) {
+        // Back from the tray while the break ran hidden.
+        if (settings.Sound == 2)
+            PlayCurrentSong(m_state.sound);
+    } else if (settings.SequenceCount > 0) {
+        StartSession();
+        ResetCurrentStretch(m_animation);
+        int16_t index = 0;
+        const QString clip = NextStretch(m_state.library, +1, index);
+        m_state.schedule.StretchesShown = 0;
+        ShowStretch(m_animation, index, clip);
+        tmrNext.start();
+        if (!isMinimized() && settings.Sound == 2)
+            PlayNextSong(m_state.sound);
+    }
     m_startSessionGuard = false;
+}
+
+void frmMainMenu::StartFirstBreak()
+{
+    StartSession();
+    int16_t index = 0;
+    const QString clip = NextStretch(m_state.library, +1, index);
+    if (clip.isEmpty()) {
+        ShowSelectPrompt(m_animation);
+        return;
+    }
+    m_state.schedule.StretchesShown = 0;
+    ShowStretch(m_animation, index, clip);
+    if (m_state.settings.Sound == 2)
+        PlayNextSong(m_state.sound);
+    tmrNext.start();
+}
+
+void frmMainMenu::chime()
+{
+    if (m_state.soundDevice->waveOutGetNumDevs() > 0)
+        PlaySoundFile(m_state.sound, InFolder(m_state.programFolder, QStringLiteral("done.wav")), false);
+    else
+        Beep();
+}
+
+void frmMainMenu::tmrNext_Timer()
+{
+    if (m_nextGuard)
+        return;
+    m_nextGuard = true;
+    PlaybackState& playback = m_state.playback;
+    if (playback.CurrentStretch == 0)
+        playback.CurrentStretch = 1;
+    const StretchRecord& stretch = m_state.Stretches[playback.CurrentStretch];
+    const Settings& settings = m_state.settings;
+
+    if (playback.StretchStartTime > 0) {
+        const double now = PlatformTimer(m_state.clock);
+        if (now - playback.StretchStartTime < 0) // midnight has passed
+            playback.StretchStartTime = now - stretch.Duration;
+        const double elapsed = now - playback.StretchStartTime;
+
+        // The end of a stretch waits until the clip is back at its first frames.
+        if (elapsed > stretch.Duration + PausedSeconds && PauseStartedAt == 0 &&
+            AnimationPosition(m_animation) <= 4) {
+            ScheduleState& schedule = m_state.schedule;
+            schedule.StretchesShown = schedule.StretchesShown + 1;
+            if (schedule.StretchesShown < settings.NumStretches) {
+                if (cmdNext->isEnabled()) {
+                    if (!isMinimized() && settings.Sound == 1)
+                        chime();
+                    ResetCurrentStretch(m_animation);
+                    int16_t index = 0;
+                    const QString clip = NextStretch(m_state.library, +1, index);
+                    if (!CSNull(clip))
+                        ShowStretch(m_animation, index, clip);
+                }
+            } else {
+                endOfBreak();
+                m_nextGuard = false;
+                return;
+            }
+        }
+
+        const StretchRecord& shown = m_state.Stretches[qMax<int16_t>(playback.CurrentStretch, 1)];
+        if (playback.CurrentStretch > 0 && (shown.PauseFrame1 >= 1 || shown.PauseFrame2 >= 1)) {
+            if (PauseStartedAt > 0) {
+                if (now - PauseStartedAt < 0)
+                    PauseStartedAt = now - shown.PauseSeconds;
+                if (now - PauseStartedAt > shown.PauseSeconds) {
+                    PauseStartedAt = 0;
+                    PausedSeconds = PausedSeconds + shown.PauseSeconds;
+                    PauseDone = true;
+                    ResumeAnimation(m_animation);
+                }
+            } else {
+                const int32_t frame = AnimationPosition(m_animation);
+                if (m_state.flags.FrameMode)
+                    lblFrame->setText(QStringLiteral("Frame: %1").arg(frame));
+                if (settings.UsePauses) {
+                    const auto inWindow = [frame](int16_t pauseFrame) {
+                        return pauseFrame >= 1 && pauseFrame <= frame && frame <= pauseFrame + 2;
+                    };
+                    if (!inWindow(shown.PauseFrame1) && !inWindow(shown.PauseFrame2)) {
+                        PauseDone = false;
+                    } else if (!PauseDone) {
+                        PauseStartedAt = PlatformTimer(m_state.clock);
+                        PauseAnimation(m_animation);
+                    }
+                }
+            }
+        }
+    }
+    m_nextGuard = false;
+}
+
+void frmMainMenu::endOfBreak()
+{
+    const Settings& settings = m_state.settings;
+    if (!isMinimized()) {
+        if (settings.Sound == 2 && !CSNull(settings.SoundList[1].SoundFile)) {
+            FadeOutSound(m_state.sound);
+        } else {
+            StopSound(m_state.sound);
+            if (settings.Sound == 1)
+                chime();
+        }
+    }
+    EndSession();
+    ResetCurrentStretch(m_animation);
+    m_state.schedule.StretchesShown = 0;
+    if (isMinimized())
+        Hibernate();
+    else
+        minimise();
+    tmrNext.stop();
+}
+
+void frmMainMenu::stepStretch(int step, QPushButton* clicked)
+{
+    tmrNext.stop();
+    cmdNext->setEnabled(false);
+    cmdPrev->setEnabled(false);
+    int16_t index = 0;
+    const QString clip = NextStretch(m_state.library, step, index);
+    if (!CSNull(clip)) {
+        ShowStretch(m_animation, index, clip);
+        // A stretch chosen by hand counts towards the break like one that
+        // followed by itself.
+        m_state.schedule.StretchesShown = m_state.schedule.StretchesShown + 1;
+    }
+    tmrNext.start();
+    cmdNext->setEnabled(true);
+    cmdPrev->setEnabled(true);
+    QCoreApplication::processEvents();
+    if (clicked->isVisible())
+        clicked->setFocus();
+}
+
+void frmMainMenu::PauseBreak()
+{
+    if (m_state.settings.SequenceCount < 1)
+        return;
+    StopAnimation(m_animation);
+    tmrNext.stop();
+    StopSound(m_state.sound);
+}
+
+void frmMainMenu::ResumeBreak()
+{
+    if (m_state.settings.SequenceCount < 1)
+        return;
+    if (m_state.settings.Sound == 2)
+        PlayCurrentSong(m_state.sound);
+    // The current stretch starts its full duration again.
+    m_state.playback.StretchStartTime = PlatformTimer(m_state.clock);
+    PlayAnimation(m_animation);
+    tmrNext.start();
+}
+
+void frmMainMenu::Hibernate()
+{
+    ResetCurrentStretch(m_animation);
+    ResetStandingState(m_animation);
+    ScheduleState& schedule = m_state.schedule;
+    BreakTimerState& timer = m_state.timer;
+    schedule.LastPopDay = static_cast<int16_t>(Today(m_state.clock));
+    schedule.LastPopSeconds = SecondsOfDay(m_state.clock);
+    timer.WaitMinutes = m_state.settings.Interval;
+    tmrNext.stop();
+    if (schedule.PrevActiveWindow < 1) {
+        timer.PopIntervalToRestore = 0;
+    } else {
+        // The next tick, a tenth of a second later, hands the focus back.
+        timer.PopIntervalToRestore = static_cast<int16_t>(tmrPop.interval());
+        tmrPop.setInterval(100);
+    }
+    tmrPop.start();
+}
+
+QWidget* frmMainMenu::picAni()
+{
+    return m_picAni;
 }
 
 bool frmMainMenu::Form_QueryUnload(UnloadMode mode)
@@ -218,6 +462,11 @@ bool frmMainMenu::Form_QueryUnload(UnloadMode mode)
 void frmMainMenu::Form_Unload()
 {
     m_unloaded = true;
+    const QString previousClip = m_state.playback.PreviousClipFile;
+    if (!previousClip.isEmpty()) {
+        ResetCurrentStretch(m_animation);
+        QFile::remove(previousClip);
+    }
     tmrPop.stop();
     tmrIdle.stop();
     tmrStartSession.stop();
@@ -250,15 +499,62 @@ void frmMainMenu::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && cmdNext->isVisible() &&
+        cmdNext->isEnabled())
+        cmdNext->setFocus();
 }
 
 void frmMainMenu::Form_Resize()
 {
     if (isMinimized()) {
+        StopSound(m_state.sound);
+        if (!IsInSession())
+            Hibernate();
         // Only the tray icon is left while kelvara sleeps.
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+    } else if (!isMaximized()) {
+        tmrPop.stop();
+        // Every return from the tray starts a break one tick later, or
+        // brings back the break that ran hidden.
+        if (m_state.schedule.PrevWindowState == 1)
+            tmrStartSession.start();
     }
     m_state.schedule.PrevWindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+}
+
+void frmMainMenu::setStandingText(const QString& text)
+{
+    lblStanding->setText(text);
+}
+
+void frmMainMenu::setStandingVisible(bool visible)
+{
+    lblStanding->setVisible(visible);
+}
+
+void frmMainMenu::setTitle(const QString& text)
+{
+    lblTitle->setText(text);
+}
+
+void frmMainMenu::setInfo(const QString& text)
+{
+    lblInfo->setText(text);
+}
+
+void frmMainMenu::setPrevEnabled(bool enabled)
+{
+    cmdPrev->setEnabled(enabled);
+}
+
+void frmMainMenu::setNextEnabled(bool enabled)
+{
+    cmdNext->setEnabled(enabled);
+}
+
+void frmMainMenu::Refresh()
+{
+    repaint();
 }
 
 void frmMainMenu::closeEvent(QCloseEvent* event)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "AnimationContext.h"
+#include "StretchView.h"
+
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 struct KelvaraState;
 class QFrame;
@@ -11,7 +16,7 @@ class QPushButton;
 // Kelvara's main window: shows a break's stretches, and while kelvara
 // sleeps it is minimised and hidden, its timers deciding when the next
 // break is due.
-class frmMainMenu : public QWidget
+class frmMainMenu : public QWidget, public StretchView
 {
     Q_OBJECT
 public:
@@ -20,7 +25,7 @@ public:
 
     // Controls, named as the rest of the program knows them.
     QLabel* lblTitle = nullptr;
-    QFrame* picAni = nullptr;
+    QFrame* m_picAni = nullptr; // the clip area, picAni()
     QLabel* lblStanding = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* lblFrame = nullptr;
@@ -38,14 +43,24 @@ public:
     QTimer tmrStartSession;
     QTimer tmrNext;
 
-    // Flags of the window; both False when it loads.
+    // Flags of the window; all False when it loads.
     bool QuitRequested = false;
     bool AllowUnload = false;
     bool InSession = false;
+    bool OptionsRequested = false;
+    // The pause bookkeeping of the stretch on show.
+    double PauseStartedAt = 0; // platform timer when the running pause began; 0 none
+    double PausedSeconds = 0;  // pause added to the stretch's duration
+    bool PauseDone = false;    // the pause at the frames under the clip was held
 
     void StartSession() { InSession = true; }
     void EndSession() { InSession = false; }
-    bool IsInSession() const { return InSession; }
+    bool IsInSession() const override { return InSession; }
+    void ClearHold() override
+    {
+        PauseStartedAt = 0;
+        PausedSeconds = 0;
+    }
     // The same as a click on "End this Session".
     void EndCurrentSession() { cmdDone_Click(); }
 
@@ -55,7 +70,29 @@ public:
     // question is switched on.
     void cmdQuit_Click();
     void cmdDone_Click();
+    void cmdNext_Click() { stepStretch(+1, cmdNext); }
+    void cmdPrev_Click() { stepStretch(-1, cmdPrev); }
     void tmrStartSession_Timer();
+    void tmrNext_Timer();
+    // Halts and restarts the running break around a modal dialog.
+    void PauseBreak();
+    void ResumeBreak();
+    // Goes to sleep: the next break is due one interval from now.
+    void Hibernate();
+    // The first break of an interactive start.
+    void StartFirstBreak();
+
+    AnimationContext& animation() { return m_animation; }
+
+    // The main window as the showing of a stretch sees it.
+    QWidget* picAni() override;
+    void setStandingText(const QString& text) override;
+    void setStandingVisible(bool visible) override;
+    void setTitle(const QString& text) override;
+    void setInfo(const QString& text) override;
+    void setPrevEnabled(bool enabled) override;
+    void setNextEnabled(bool enabled) override;
+    void Refresh() override;
 
     // Unload modes of the close request.
     enum UnloadMode
@@ -80,10 +117,16 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
+    void stepStretch(int step, QPushButton* clicked);
+    void chime();
+    void endOfBreak();
+    void minimise();
     void buildControls();
     void unloadForm();
 
     KelvaraState& m_state;
+    AnimationContext m_animation;
     bool m_startSessionGuard = false;
+    bool m_nextGuard = false;
     bool m_unloaded = false;
 };

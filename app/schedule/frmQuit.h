@@ -2,6 +2,8 @@
 
 #include "QuestionDialog.h"
 
+class LangTable;
+
 // "Quit Kelvara": confirms the quit. The caller reads IsQuit and
 // DontShowAgain after the modal show; a dialog closed by its frame leaves
 // IsQuit True.
@@ -9,7 +11,7 @@ class frmQuit : public QuestionDialog
 {
     Q_OBJECT
 public:
-    explicit frmQuit(QWidget* parent = nullptr);
+    explicit frmQuit(const LangTable& lang, QWidget* parent = nullptr);
 
     bool IsQuit = true;
     bool DontShowAgain = false;

@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "KelvaraState.h"
+#include "SettingsKey.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
 #include "frmQuit.h"
@@ -59,6 +60,14 @@ TEST_F(QuitTest, TickedBoxWithCancelStopsTheQuestionForTheFuture)
     window.cmdQuit->click();
     EXPECT_FALSE(window.isUnloaded());
     EXPECT_FALSE(state.settings.AskQuit);
+    {
+        // Stored through the settings key, so the next start does not ask either.
+        RegistryStore store(DefaultRegistryFile());
+        const RegistryHandle key = OpenSettingsKey(store);
+        ASSERT_NE(key, 0u);
+        EXPECT_FALSE(store.ReadFlag(key, QStringLiteral("AskQuit"), true));
+        store.CloseKey(key);
+    }
     // No question any more: the next click quits at once.
     window.cmdQuit->click();
     EXPECT_TRUE(window.isUnloaded());
@@ -103,14 +112,15 @@ TEST(QuestionDialogs, PublicValuesFollowTheButtons)
         bool ok, tick;
     } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
     for (const Case& c : cases) {
-        frmQuit quit;
+        LangTable lang;
+        frmQuit quit(lang);
         EXPECT_TRUE(quit.IsQuit);
         AnswerNextQuestion<frmQuit>(c.ok, c.tick);
         quit.exec();
         EXPECT_EQ(quit.IsQuit, c.ok);
         EXPECT_EQ(quit.DontShowAgain, c.tick);
 
-        frmAskOptions ask;
+        frmAskOptions ask(lang);
         EXPECT_FALSE(ask.ShowOptions);
         AnswerNextQuestion<frmAskOptions>(c.ok, c.tick);
         ask.exec();
@@ -121,12 +131,13 @@ TEST(QuestionDialogs, PublicValuesFollowTheButtons)
 
 TEST(QuestionDialogs, EscapeIsCancelAndTheFrameIsNeither)
 {
-    frmQuit quit;
+    LangTable lang;
+    frmQuit quit(lang);
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     quit.exec();
     EXPECT_FALSE(quit.IsQuit);
 
-    frmQuit closed;
+    frmQuit closed(lang);
     QTimer::singleShot(0, [&closed] { closed.close(); });
     closed.exec();
     EXPECT_TRUE(closed.IsQuit) << "a dialog closed any other way leaves IsQuit True";

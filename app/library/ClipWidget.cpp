@@ -1,0 +1,151 @@
+#include "ClipWidget.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+ClipWidget::ClipWidget(QWidget* parent) : QWidget(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ClipWidget::onTimer);
+}
+
+bool ClipWidget::openClip(const QString& path)
+{
+    pause();
+    if (!m_decoder.open(path))
+        return false;
+    fetchPending();
+    if (!m_hasPending)
+        return false;
+    std::swap(m_shown, m_pending);
+    m_position = 0;
+    m_length = m_decoder.frameCount();
+    fetchPending();
+    update();
+    return true;
+}
+
+void ClipWidget::fetchPending()
+{
+    m_hasPending = m_decoder.next(m_pending, m_pendingNumber);
+}
+
+void ClipWidget::attachTo(QWidget* host)
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+    m_host = host;
+    setParent(host);
+    if (host)
+        host->installEventFilter(this);
+    fitToHost();
+    show();
+}
+
+void ClipWidget::setPlacement(const QRect& rect)
+{
+    m_placement = rect;
+    fitToHost();
+}
+
+void ClipWidget::fitToHost()
+{
+    if (!m_placement.isEmpty())
+        setGeometry(m_placement);
+    else if (m_host)
+        setGeometry(m_host->rect());
+    else
+        resize(clipSize());
+}
+
+bool ClipWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        fitToHost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClipWidget::play(bool repeat)
+{
+    m_repeat = repeat;
+    m_playing = true;
+    m_ticks = 0;
+    m_clock.start();
+    m_timer.start(static_cast<int>(std::lround(1000.0 / frameRate())));
+}
+
+void ClipWidget::pause()
+{
+    m_playing = false;
+    m_timer.stop();
+}
+
+void ClipWidget::onTimer()
+{
+    showNextFrame();
+    if (!m_playing)
+        return;
+    // Each frame is due at its place on a schedule kept from the start of
+    // play; after a long stall (a blocked program) the schedule starts over
+    // instead of racing through the frames missed.
+    const double frameMs = 1000.0 / frameRate();
+    ++m_ticks;
+    double wait = static_cast<double>(m_ticks + 1) * frameMs - static_cast<double>(m_clock.elapsed());
+    if (wait < -250.0) {
+        m_clock.start();
+        m_ticks = 0;
+        wait = frameMs;
+    }
+    m_timer.start(std::max(0, static_cast<int>(std::lround(wait))));
+}
+
+void ClipWidget::showNextFrame()
+{
+    const int64_t next = m_position + 1;
+    if (m_hasPending && m_pendingNumber <= next) {
+        std::swap(m_shown, m_pending);
+        m_position = next;
+        fetchPending();
+        update();
+        return;
+    }
+    if (!m_hasPending && (m_length <= 0 || next >= m_length)) {
+        // The end of the clip.
+        if (!m_repeat || !m_decoder.rewind()) {
+            pause();
+            return;
+        }
+        fetchPending();
+        if (!m_hasPending) {
+            pause();
+            return;
+        }
+        std::swap(m_shown, m_pending);
+        m_position = 0;
+        fetchPending();
+        update();
+        return;
+    }
+    // A frame without a picture of its own: the picture stays.
+    m_position = next;
+}
+
+void ClipWidget::paintEvent(QPaintEvent*)
+{
+    if (m_shown.isNull())
+        return;
+    QPainter painter(this);
+    // The picture at its own size in the middle; scaled down to fit when
+    // the window is smaller.
+    QSize size = m_shown.size();
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    if (target.size() != m_shown.size())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_shown);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ClipDecoder.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+// The window of one clip: paints the picture of the frame on screen and,
+// while playing, moves on one frame at the clip's own frame rate, starting
+// again at frame 0 after the last one when it repeats. The frame on screen
+// is the position it reports, so both always agree.
+class ClipWidget final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClipWidget(QWidget* parent = nullptr);
+
+    // Opens the clip and shows its frame 0; false when it cannot be played.
+    bool openClip(const QString& path);
+
+    // Makes the widget a child of host, covering it (or placed at the
+    // rectangle of setPlacement), and shows it.
+    void attachTo(QWidget* host);
+    // An empty rectangle lets the widget cover its host.
+    void setPlacement(const QRect& rect);
+
+    void play(bool repeat);
+    // Holds the frame on screen.
+    void pause();
+    bool isPlaying() const { return m_playing; }
+
+    // The number of the frame on screen, counted from 0.
+    int32_t position() const { return static_cast<int32_t>(m_position); }
+    double frameRate() const { return m_decoder.frameRate(); }
+    QSize clipSize() const { return m_decoder.frameSize(); }
+    const QImage& frame() const { return m_shown; }
+
+    // The play timer's tick: moves on by one frame. Public, so that a test
+    // or a benchmark can step the clip without waiting.
+    void showNextFrame();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onTimer();
+    void fetchPending();
+    void fitToHost();
+
+    ClipDecoder m_decoder;
+    QImage m_shown;   // the picture on screen
+    QImage m_pending; // the next picture, decoded ahead
+    int64_t m_pendingNumber = 0;
+    bool m_hasPending = false; // false once the decoder reached the end
+    int64_t m_position = 0;
+    int64_t m_length = -1; // frames announced by the clip, -1 unknown
+    bool m_repeat = false;
+    bool m_playing = false;
+
+    QTimer m_timer;
+    QElapsedTimer m_clock; // time since play, so the rate does not drift
+    int64_t m_ticks = 0;
+
+    QRect m_placement;
+    QPointer<QWidget> m_host;
+};

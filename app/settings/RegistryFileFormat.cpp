@@ -1,0 +1,430 @@
+#include "RegistryFileFormat.h"
+
+#include "TextFileEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const QString kHeader5 = QStringLiteral("Windows Registry Editor Version 5.00");
+const QString kHeader4 = QStringLiteral("REGEDIT4");
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QString normalizedPath(QString path)
+{
+    path = path.trimmed();
+    while (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    return path;
+}
+
+bool isBelow(const QString& path, const QString& parent)
+{
+    return path.size() > parent.size() + 1 && path.at(parent.size()) == QLatin1Char('\\') &&
+           samePath(path.left(parent.size()), parent);
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+std::optional<uint32_t> parseHexNumber(const QString& text, int maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (const QChar c : text) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(d);
+    }
+    return value;
+}
+
+std::optional<QByteArray> parseHexBytes(const QString& list)
+{
+    QString compact = list;
+    compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char('\t'));
+    QByteArray bytes;
+    if (compact.isEmpty())
+        return bytes;
+    for (const QString& item : compact.split(QLatin1Char(','))) {
+        const auto b = parseHexNumber(item, 2);
+        if (!b)
+            return std::nullopt;
+        bytes.append(static_cast<char>(*b));
+    }
+    return bytes;
+}
+
+// A quoted text starting at text[pos] == '"'; pos ends after the closing
+// quote. Backslash escapes the next character; \n, \r and \0 stand for
+// line feed, carriage return and null as other registry tools write them.
+std::optional<QString> parseQuoted(const QString& text, qsizetype& pos)
+{
+    QString out;
+    for (++pos; pos < text.size(); ++pos) {
+        const QChar c = text.at(pos);
+        if (c == QLatin1Char('"')) {
+            ++pos;
+            return out;
+        }
+        if (c == QLatin1Char('\\') && pos + 1 < text.size()) {
+            const QChar n = text.at(++pos);
+            if (n == QLatin1Char('\\') || n == QLatin1Char('"'))
+                out += n;
+            else if (n == QLatin1Char('n'))
+                out += QLatin1Char('\n');
+            else if (n == QLatin1Char('r'))
+                out += QLatin1Char('\r');
+            else if (n == QLatin1Char('0'))
+                out += QChar(0);
+            else
+                out += QLatin1Char('\\') + QString(n);
+            continue;
+        }
+        out += c;
+    }
+    return std::nullopt;
+}
+
+bool isTextType(uint32_t type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+struct Parser
+{
+    QStringList lines;
+    bool unicodeFile = true;
+    RegistryTree tree;
+    RegistryParseError error;
+
+    bool fail(int index, const QString& reason)
+    {
+        error = {index + 1, reason};
+        return false;
+    }
+
+    // The data of a value line, with its continuation lines joined.
+    QString joinedData(QString data, int& index)
+    {
+        if (!data.trimmed().startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
+            return data;
+        while (data.trimmed().endsWith(QLatin1Char('\\')) && index + 1 < lines.size()) {
+            data = data.trimmed();
+            data.chop(1);
+            data += lines.at(++index).trimmed();
+        }
+        return data;
+    }
+
+    bool parseValueData(const QString& dataText, RegistryValue& value, bool& remove, int index)
+    {
+        const QString data = dataText.trimmed();
+        remove = false;
+        if (data == QLatin1String("-")) {
+            remove = true;
+            return true;
+        }
+        if (data.startsWith(QLatin1Char('"'))) {
+            qsizetype pos = 0;
+            const auto text = parseQuoted(data, pos);
+            if (!text || !data.mid(pos).trimmed().isEmpty())
+                return fail(index, QStringLiteral("malformed text value"));
+            value.type = REG_SZ;
+            value.data = RegistryTextData(*text);
+            return true;
+        }
+        const QString lower = data.toLower();
+        if (lower.startsWith(QLatin1String("dword:"))) {
+            const auto number = parseHexNumber(data.mid(6).trimmed(), 8);
+            if (!number)
+                return fail(index, QStringLiteral("malformed dword value"));
+            value.type = REG_DWORD;
+            value.data.resize(4);
+            for (int i = 0; i < 4; ++i)
+                value.data[i] = static_cast<char>((*number >> (8 * i)) & 0xFF);
+            return true;
+        }
+        if (lower.startsWith(QLatin1String("hex"))) {
+            qsizetype colon = data.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                return fail(index, QStringLiteral("malformed hex value"));
+            const QString kind = data.left(colon).trimmed();
+            uint32_t type = REG_BINARY;
+            if (kind.size() > 3) {
+                if (!kind.endsWith(QLatin1Char(')')) || kind.at(3) != QLatin1Char('('))
+                    return fail(index, QStringLiteral("malformed hex type"));
+                const auto n = parseHexNumber(kind.mid(4, kind.size() - 5).trimmed(), 8);
+                if (!n)
+                    return fail(index, QStringLiteral("malformed hex type"));
+                type = *n;
+            }
+            const auto bytes = parseHexBytes(data.mid(colon + 1));
+            if (!bytes)
+                return fail(index, QStringLiteral("malformed hex bytes"));
+            value.type = type;
+            value.data = *bytes;
+            // Old exports hold texts in the single-byte code page.
+            if (!unicodeFile && isTextType(type)) {
+                QStringEncoder encoder(QStringConverter::Utf16LE);
+                value.data = encoder.encode(FromWindows1252(*bytes));
+            }
+            return true;
+        }
+        return fail(index, QStringLiteral("unknown value data"));
+    }
+
+    bool parse()
+    {
+        int index = 0;
+        for (; index < lines.size() && lines.at(index).trimmed().isEmpty(); ++index) {
+        }
+        if (index == lines.size())
+            return true; // an empty file holds no keys
+        const QString header = lines.at(index).trimmed();
+        if (header == kHeader4)
+            unicodeFile = false;
+        else if (header != kHeader5)
+            return fail(index, QStringLiteral("not a registry export"));
+
+        RegistryKeyData* current = nullptr;
+        bool inRemovedKey = false;
+        for (++index; index < lines.size(); ++index) {
+            const QString line = lines.at(index).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+                continue;
+            if (line.startsWith(QLatin1Char('['))) {
+                if (!line.endsWith(QLatin1Char(']')))
+                    return fail(index, QStringLiteral("malformed key line"));
+                QString path = line.mid(1, line.size() - 2);
+                const bool removal = path.startsWith(QLatin1Char('-'));
+                path = normalizedPath(removal ? path.mid(1) : path);
+                if (!path.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive))
+                    return fail(index, QStringLiteral("key outside the registry roots"));
+                if (removal) {
+                    tree.removeKey(path);
+                    current = nullptr;
+                    inRemovedKey = true;
+                } else {
+                    current = &tree.ensureKey(path);
+                    inRemovedKey = false;
+                }
+                continue;
+            }
+
+            RegistryValue value;
+            qsizetype pos = 0;
+            if (line.startsWith(QLatin1Char('@'))) {
+                pos = 1;
+            } else if (line.startsWith(QLatin1Char('"'))) {
+                const auto name = parseQuoted(line, pos);
+                if (!name)
+                    return fail(index, QStringLiteral("malformed value name"));
+                value.name = *name;
+            } else {
+                return fail(index, QStringLiteral("unknown line"));
+            }
+            while (pos < line.size() && line.at(pos).isSpace())
+                ++pos;
+            if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+                return fail(index, QStringLiteral("value without '='"));
+            if (!current || inRemovedKey)
+                return fail(index, QStringLiteral("value outside a key"));
+            const int first = index;
+            const QString data = joinedData(line.mid(pos + 1), index);
+            bool remove = false;
+            if (!parseValueData(data, value, remove, first))
+                return false;
+            if (remove)
+                RemoveRegistryValue(*current, value.name);
+            else
+                SetRegistryValue(*current, value);
+        }
+        return true;
+    }
+};
+
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// A text that the quoted form can carry: well-formed UTF-16 with one
+// terminating null and no line breaks or other nulls inside.
+bool isPlainText(const RegistryValue& value, QString& text)
+{
+    if (value.type != REG_SZ || value.data.size() < 2 || value.data.size() % 2 != 0 ||
+        !value.data.endsWith(QByteArray(2, '\0')))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+    text = decoder.decode(value.data.left(value.data.size() - 2));
+    if (decoder.hasError())
+        return false;
+    for (const QChar c : text) {
+        if (c == QChar(0) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+void appendHex(QString& out, QString line, const QByteArray& data)
+{
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i > 0 && line.size() + 3 > 77) {
+            out += line + QStringLiteral("\\\r\n");
+            line = QStringLiteral("  ");
+        }
+        line += QStringLiteral("%1").arg(static_cast<unsigned char>(data[i]), 2, 16, QLatin1Char('0'));
+        if (i + 1 < data.size())
+            line += QLatin1Char(',');
+    }
+    out += line + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+RegistryKeyData* RegistryTree::findKey(const QString& path)
+{
+    const QString wanted = normalizedPath(path);
+    for (RegistryKeyData& key : keys) {
+        if (samePath(key.path, wanted))
+            return &key;
+    }
+    return nullptr;
+}
+
+const RegistryKeyData* RegistryTree::findKey(const QString& path) const
+{
+    return const_cast<RegistryTree*>(this)->findKey(path);
+}
+
+bool RegistryTree::keyExists(const QString& path) const
+{
+    const QString wanted = normalizedPath(path);
+    for (const RegistryKeyData& key : keys) {
+        if (samePath(key.path, wanted) || isBelow(key.path, wanted))
+            return true;
+    }
+    return false;
+}
+
+RegistryKeyData& RegistryTree::ensureKey(const QString& path)
+{
+    if (RegistryKeyData* key = findKey(path))
+        return *key;
+    keys.append({normalizedPath(path), {}});
+    return keys.back();
+}
+
+void RegistryTree::removeKey(const QString& path)
+{
+    const QString wanted = normalizedPath(path);
+    keys.removeIf(
+        [&](const RegistryKeyData& key) { return samePath(key.path, wanted) || isBelow(key.path, wanted); });
+}
+
+const RegistryValue* FindRegistryValue(const RegistryKeyData& key, const QString& name)
+{
+    for (const RegistryValue& value : key.values) {
+        if (samePath(value.name, name))
+            return &value;
+    }
+    return nullptr;
+}
+
+void SetRegistryValue(RegistryKeyData& key, const RegistryValue& value)
+{
+    for (RegistryValue& existing : key.values) {
+        if (samePath(existing.name, value.name)) {
+            existing.type = value.type;
+            existing.data = value.data;
+            return;
+        }
+    }
+    key.values.append(value);
+}
+
+void RemoveRegistryValue(RegistryKeyData& key, const QString& name)
+{
+    key.values.removeIf([&](const RegistryValue& v) { return samePath(v.name, name); });
+}
+
+QByteArray RegistryTextData(const QString& text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    QByteArray data = encoder.encode(text);
+    data.append(2, '\0');
+    return data;
+}
+
+QString TextOfRegistryData(const QByteArray& data)
+{
+    QStringDecoder decoder(QStringConverter::Utf16LE);
+    QString text = decoder.decode(data.left(data.size() & ~qsizetype(1)));
+    const qsizetype end = text.indexOf(QChar(0));
+    return end < 0 ? text : text.left(end);
+}
+
+std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryParseError* error)
+{
+    Parser parser;
+    QString text = DecodeTextFile(bytes).text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    parser.lines = text.split(QLatin1Char('\n'));
+    if (!parser.parse()) {
+        if (error)
+            *error = parser.error;
+        return std::nullopt;
+    }
+    return parser.tree;
+}
+
+QByteArray FormatRegistryFile(const RegistryTree& tree)
+{
+    QString out = kHeader5 + QStringLiteral("\r\n\r\n");
+    for (const RegistryKeyData& key : tree.keys) {
+        out += QLatin1Char('[') + key.path + QStringLiteral("]\r\n");
+        for (const RegistryValue& value : key.values) {
+            const QString name = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
+            QString text;
+            if (isPlainText(value, text)) {
+                out += name + QLatin1Char('=') + quoted(text) + QStringLiteral("\r\n");
+            } else if (value.type == REG_DWORD && value.data.size() == 4) {
+                const auto b = [&](int i) {
+                    return static_cast<uint32_t>(static_cast<unsigned char>(value.data[i]));
+                };
+                const uint32_t number = b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
+                out += name + QStringLiteral("=dword:%1\r\n").arg(number, 8, 16, QLatin1Char('0'));
+            } else if (value.type == REG_BINARY) {
+                appendHex(out, name + QStringLiteral("=hex:"), value.data);
+            } else {
+                appendHex(out, name + QStringLiteral("=hex(%1):").arg(value.type, 0, 16), value.data);
+            }
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}

@@ -1,0 +1,8 @@
+#include "SettingsContext.h"
+
+#include "Profile.h"
+
+QString DefaultIniPath()
+{
+    return WindowsDirectory() + QStringLiteral("Kelvara.INI");
+}
