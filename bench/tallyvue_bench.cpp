@@ -245,9 +245,10 @@ int main(int argc, char* argv[])
         counts = {1000000, 10000000};
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    const std::string tallyvue =
-        QDir(QCoreApplication::applicationDirPath()).filePath("tallyvue").toStdString();
-    const QString language = QDir(QCoreApplication::applicationDirPath()).filePath("TALLY.LNG");
+    // The program folder the build lays out.
+    const QDir programFolder(QStringLiteral(KELVARA_BIN_DIR));
+    const std::string tallyvue = programFolder.filePath("tallyvue").toStdString();
+    const QString language = programFolder.filePath("TALLY.LNG");
 
     QTemporaryDir dir(root + "/tallyvue-bench-XXXXXX");
     const QString figuresPath = dir.filePath("figures.txt");
