@@ -1,7 +1,33 @@
+#include "Clock.h"
+#include "CommandLineExport.h"
+#include "ProgramFolder.h"
+#include "frmMain.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (WantsCommandLine(arguments)) {
+        // The export runs without a window, so it needs no display.
+        QCoreApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("tallyvue"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    app.setApplicationName(QStringLiteral("tallyvue"));
+    SystemClock clock;
+    frmMain window(clock, ProgramFolder());
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,321 @@
+// How tallyvue copes with large statistics files. For each record count it
+// writes a statistics file (copies from 20 computers one after another, a
+// few damaged records with day 0), then measures, against reading the same
+// file with `cat > /dev/null` in the same run:
+//   - the window (offscreen, its own process): time to the first rows on
+//     screen, time to the final counts, the longest the window could not
+//     react during the fill, and its peak memory;
+//   - the command-line export (`tallyvue --export`): time and peak memory.
+// The files are deleted afterwards.
+//
+// usage: tallyvue_bench [RECORDS...] [--folder DIR]   (default 1000000 10000000)
+
+#include "Clock.h"
+#include "StatRecord.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Measured
+{
+    int exitCode = -1;
+    double seconds = 0;
+    long maxRssKb = 0;
+};
+
+// Runs a program to its end with stdout sent to a file, and measures the
+// time and the peak memory of exactly that process.
+Measured runMeasured(const std::vector<std::string>& arguments, const std::string& stdoutPath,
+                     const std::vector<std::string>& extraEnvironment = {})
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0)
+            continue;
+        envStrings.push_back(entry);
+    }
+    for (const std::string& e : extraEnvironment)
+        envStrings.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    Measured m;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return m;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    m.seconds = timer.nsecsElapsed() / 1e9;
+    m.maxRssKb = usage.ru_maxrss;
+    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return m;
+}
+
+bool writeStatFile(const QString& path, qint64 count)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr int kComputers = 20;
+    const qint64 perComputer = std::max<qint64>(1, count / kComputers);
+    QByteArray block;
+    StatRecord record;
+    record.UserName = PadName("someone");
+    static const int actions[] = {1, 1, 1, 3, 4, 6, 7, 0, 1, 3};
+    for (qint64 n = 0; n < count; ++n) {
+        const qint64 computer = n / perComputer;
+        const qint64 i = n % perComputer;
+        // Each computer's records run in date order over about five years.
+        record.Day = static_cast<int16_t>(15000 + i * 1800 / perComputer);
+        record.Seconds = static_cast<int32_t>(8 * 3600 + (i * 37) % (10 * 3600));
+        record.Action = static_cast<int16_t>(actions[n % 10]);
+        record.ComputerName = PadName("WORKSTATION-" + QByteArray::number(computer));
+        if (n % 100000 == 99999)
+            record.Day = 0; // damaged: never listed
+        block += EncodeStatRecord(record);
+        if (block.size() >= (8 << 20) || n + 1 == count) {
+            if (out.write(block) != block.size())
+                return false;
+            block.clear();
+        }
+    }
+    return out.flush();
+}
+
+// Notes how long the window's thread spends on each event it handles, in
+// time passed and in its own processor time (which leaves out the time the
+// system gave to other programs).
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer wall;
+        wall.start();
+        const double cpuStart = threadCpuMs();
+        const bool handled = QApplication::notify(receiver, event);
+        longestEventMs = std::max(longestEventMs, wall.nsecsElapsed() / 1e6);
+        longestEventCpuMs = std::max(longestEventCpuMs, threadCpuMs() - cpuStart);
+        --m_depth;
+        return handled;
+    }
+
+    static double threadCpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+
+    double longestEventMs = 0;
+    double longestEventCpuMs = 0;
+
+private:
+    int m_depth = 0;
+};
+
+// The window in this process: prints its figures as key=value lines.
+int windowRun(const QString& folder)
+{
+    int argc = 1;
+    char name[] = "tallyvue_bench";
+    char* argv[] = {name, nullptr};
+    TimedApplication app(argc, argv);
+    SystemClock clock;
+
+    QElapsedTimer timer;
+    timer.start();
+    // A timer that should tick every 2 ms: the longest gap between ticks is
+    // the longest the window could not answer.
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer probe;
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = timer.nsecsElapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+    });
+
+    frmMain window(clock, folder);
+    double countsMs = -1;
+    QObject::connect(&window.model(), &StatReportModel::countsChanged, [&] {
+        if (countsMs < 0 && window.model().countsFinal())
+            countsMs = timer.nsecsElapsed() / 1e6;
+    });
+    window.show();
+    probe.start();
+    last = timer.nsecsElapsed();
+    while (window.model().rowCount() == 0 && window.isFilling())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    window.lstReport->viewport()->repaint();
+    const double firstRows = timer.nsecsElapsed() / 1e6;
+    while (window.isFilling())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    window.repaint();
+    const double listed = timer.nsecsElapsed() / 1e6;
+    if (countsMs < 0)
+        countsMs = listed;
+
+    std::printf(
+        "first_rows_ms=%.1f\ncounts_ms=%.1f\nlisted_ms=%.1f\nlongest_gap_ms=%.1f\nlongest_event_ms=%.1f\n"
+        "longest_event_cpu_ms=%.1f\nrows=%d\nindex_bytes=%zu\n",
+        firstRows, countsMs, listed, longestGap / 1e6, app.longestEventMs, app.longestEventCpuMs,
+        window.model().rowCount(), window.model().indexBytes());
+    return 0;
+}
+
+std::map<std::string, double> readFigures(const QString& path)
+{
+    std::map<std::string, double> figures;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return figures;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            figures[line.left(eq).toStdString()] = line.mid(eq + 1).toDouble();
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--window")
+        return windowRun(QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    std::vector<qint64> counts;
+    QString root = QDir::tempPath();
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
+            root = QString::fromLocal8Bit(argv[++i]);
+        else
+            counts.push_back(std::atoll(argv[i]));
+    }
+    if (counts.empty())
+        counts = {1000000, 10000000};
+
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    // The program folder the build lays out.
+    const QDir programFolder(QStringLiteral(KELVARA_BIN_DIR));
+    const std::string tallyvue = programFolder.filePath("tallyvue").toStdString();
+    const QString language = programFolder.filePath("TALLY.LNG");
+
+    QTemporaryDir dir(root + "/tallyvue-bench-XXXXXX");
+    const QString figuresPath = dir.filePath("figures.txt");
+
+    // The window's fixed cost: the same window on an empty file.
+    QDir().mkpath(dir.filePath("empty"));
+    QFile::copy(language, dir.filePath("empty/TALLY.LNG"));
+    const Measured emptyWindow = runMeasured({self, "--window", dir.filePath("empty").toStdString()},
+                                             figuresPath.toStdString(), {"QT_QPA_PLATFORM=offscreen"});
+    std::printf("empty file: window peak memory %ld MB\n\n", emptyWindow.maxRssKb / 1024);
+
+    for (const qint64 count : counts) {
+        const QString folder = dir.filePath(QString::number(count));
+        QDir().mkpath(folder);
+        QFile::copy(language, folder + "/TALLY.LNG");
+        const QString stats = folder + "/KELVARA.STT";
+        std::printf("%lld records (%.2f GB): writing...\n", static_cast<long long>(count), count * 264 / 1e9);
+        std::fflush(stdout);
+        if (!writeStatFile(stats, count)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(stats));
+            return 1;
+        }
+
+        // The file was just written, so every run below reads it warm from
+        // the page cache; cat runs twice and its faster run counts.
+        Measured cat = runMeasured({"/bin/cat", stats.toStdString()}, "/dev/null");
+        const Measured cat2 = runMeasured({"/bin/cat", stats.toStdString()}, "/dev/null");
+        if (cat2.seconds < cat.seconds)
+            cat = cat2;
+
+        const Measured window = runMeasured({self, "--window", folder.toStdString()},
+                                            figuresPath.toStdString(), {"QT_QPA_PLATFORM=offscreen"});
+        const auto figures = readFigures(figuresPath);
+
+        const QString csv = folder + "/out.csv";
+        const Measured exported = runMeasured(
+            {tallyvue, "--export", csv.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
+        const qint64 csvBytes = QFileInfo(csv).size();
+
+        const double catMs = cat.seconds * 1000;
+        const auto at = [&](const char* key) {
+            const auto it = figures.find(key);
+            return it == figures.end() ? -1.0 : it->second;
+        };
+        std::printf("  cat > /dev/null:        %8.1f ms\n", catMs);
+        std::printf("  window, first rows:     %8.1f ms  = %5.2f x cat\n", at("first_rows_ms"),
+                    at("first_rows_ms") / catMs);
+        std::printf("  window, final counts:   %8.1f ms  = %5.2f x cat\n", at("counts_ms"),
+                    at("counts_ms") / catMs);
+        std::printf("  window, whole list:     %8.1f ms  = %5.2f x cat  (%.0f rows listed)\n",
+                    at("listed_ms"), at("listed_ms") / catMs, at("rows"));
+        std::printf("  window, longest event:  %8.1f ms  (%.1f ms of the window thread's own processor time; "
+                    "longest gap between 2 ms timer ticks %.1f ms)\n",
+                    at("longest_event_ms"), at("longest_event_cpu_ms"), at("longest_gap_ms"));
+        std::printf(
+            "  window, peak memory:    %8.1f MB  (%.1f MB above the empty file: %.1f bytes per record; "
+            "row index %.1f MB)\n",
+            window.maxRssKb / 1024.0, (window.maxRssKb - emptyWindow.maxRssKb) / 1024.0,
+            (window.maxRssKb - emptyWindow.maxRssKb) * 1024.0 / count, at("index_bytes") / 1048576.0);
+        std::printf("  export (command line):  %8.1f ms  = %5.2f x cat  (exit %d, %.0f MB written)\n",
+                    exported.seconds * 1000, exported.seconds * 1000 / catMs, exported.exitCode,
+                    csvBytes / 1e6);
+        std::printf("  export, peak memory:    %8.1f MB\n\n", exported.maxRssKb / 1024.0);
+        std::fflush(stdout);
+        QDir(folder).removeRecursively();
+        if (window.exitCode != 0 || exported.exitCode != 0)
+            return 1;
+    }
+    return 0;
+}

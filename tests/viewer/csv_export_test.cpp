@@ -1,0 +1,163 @@
+#include "CsvExport.h"
+#include "TestFolders.h"
+#include "ViewerTestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ActionNameBytes EnglishNames()
+{
+    return LoadActionNameBytes(TestLanguage());
+}
+
+// A device that takes a number of bytes and then fails, like a full disk.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (written.size() + size > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, size);
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+class ExportFiles : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST(CsvLine, HoldsTheSixFieldsWithTrimmedNamesAndCrLf)
+{
+    const StatRecord record = MakeRecord(Day("2024-02-15"), 9 * 3600 + 5 * 60 + 7, 3, "ann", "PC1");
+    EXPECT_EQ(CsvLine(record, EnglishNames()),
+              QByteArray("2024-02-15,09:05:07,3,Stretch In One,ann,PC1\r\n"));
+
+    StatRecord blanks = MakeRecord(1, 0, -1, "  lead and trail  ", " MACHINE-7 ");
+    EXPECT_EQ(CsvLine(blanks, EnglishNames()),
+              QByteArray("1980-01-01,00:00:00,-1,N/A,lead and trail,MACHINE-7\r\n"));
+}
+
+TEST(CsvLine, WritesNamesAsTheyAreWithoutQuoting)
+{
+    const StatRecord comma = MakeRecord(Day("2024-02-15"), 0, 1, "Smith, John", "PC\"1\"");
+    EXPECT_EQ(CsvLine(comma, EnglishNames()),
+              QByteArray("2024-02-15,00:00:00,1,Stretch Now,Smith, John,PC\"1\"\r\n"));
+
+    // Windows-1252 bytes of the record and of the language file go out
+    // unchanged.
+    ActionNameBytes names = EnglishNames();
+    names[6] = "Annul\xe9";
+    const StatRecord accented = MakeRecord(Day("2024-02-15"), 0, 6, "Jos\xe9", "\x80PC");
+    EXPECT_EQ(CsvLine(accented, names), QByteArray("2024-02-15,00:00:00,6,Annul\xe9,Jos\xe9,\x80PC\r\n"));
+
+    const StatRecord unused = MakeRecord(Day("2024-02-15"), 0, 5);
+    EXPECT_EQ(CsvLine(unused, EnglishNames()), QByteArray("2024-02-15,00:00:00,5,,ann,PC1\r\n"));
+}
+
+TEST(ExportStatRecords, WritesKeptRecordsInFileOrderAndSkipsDayZero)
+{
+    const QByteArray file = StatFileBytes({
+        MakeRecord(Day("2024-03-02"), 60, 1, "b"),
+        MakeRecord(0, 60, 1, "zero"),
+        MakeRecord(Day("2024-03-01"), 60, 7, "a"),
+        MakeRecord(Day("2024-03-05"), 60, 4, "c"),
+    });
+    QBuffer in;
+    in.setData(file + QByteArray(100, 'x')); // a torn last record is not read
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const ExportResult result =
+        ExportStatRecords(in, 4, out, {Day("2024-03-01"), Day("2024-03-02")}, EnglishNames());
+    EXPECT_EQ(result.status, ExportStatus::Exported);
+    EXPECT_EQ(result.lines, 2);
+    EXPECT_EQ(out.data(), QByteArray("2024-03-02,00:01:00,1,Stretch Now,b,PC1\r\n"
+                                     "2024-03-01,00:01:00,7,Timed Out,a,PC1\r\n"));
+}
+
+TEST(ExportStatRecords, ReportsAWriteFailurePartWay)
+{
+    std::vector<StatRecord> records(30000, MakeRecord(Day("2024-03-01"), 0, 1));
+    QBuffer in;
+    in.setData(StatFileBytes(records));
+    in.open(QIODevice::ReadOnly);
+    FailingDevice out(100000);
+    const ExportResult result = ExportStatRecords(in, 30000, out, {}, EnglishNames());
+    EXPECT_EQ(result.status, ExportStatus::WriteFailed);
+    EXPECT_EQ(result.error, QStringLiteral("No space left on device"));
+}
+
+TEST_F(ExportFiles, EmptyRangeGivesAnEmptyFileAndAnExistingExportIsReplaced)
+{
+    ASSERT_TRUE(WriteFileBytes(path("stats.stt"), StatFileBytes({MakeRecord(Day("2024-03-01"), 0, 1)})));
+    ASSERT_TRUE(WriteFileBytes(path("out.csv"), "old contents that are longer than the new ones\r\n"));
+    const ExportResult result = ExportReport(path("stats.stt"), path("out.csv"),
+                                             {Day("2025-01-01"), Day("2025-01-31")}, EnglishNames(), true);
+    EXPECT_EQ(result.status, ExportStatus::Exported);
+    EXPECT_TRUE(QFile::exists(path("out.csv")));
+    EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray());
+
+    ASSERT_EQ(ExportReport(path("stats.stt"), path("out.csv"), {}, EnglishNames(), true).status,
+              ExportStatus::Exported);
+    EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray("2024-03-01,00:00:00,1,Stretch Now,ann,PC1\r\n"));
+}
+
+TEST_F(ExportFiles, AMissingStatisticsFileIsCreatedOnlyWhenAsked)
+{
+    const ExportResult refused = ExportReport(path("none.stt"), path("out.csv"), {}, EnglishNames(), false);
+    EXPECT_EQ(refused.status, ExportStatus::StatFileUnreadable);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("none.stt")));
+    EXPECT_FALSE(QFile::exists(path("out.csv"))) << "no export file is left";
+
+    EXPECT_EQ(ExportReport(path("none.stt"), path("out.csv"), {}, EnglishNames(), true).status,
+              ExportStatus::Exported);
+    EXPECT_TRUE(QFile::exists(path("none.stt")));
+    EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray());
+}
+
+TEST_F(ExportFiles, AFailedExportLeavesNoFileAndAnOldOneUntouched)
+{
+    ASSERT_TRUE(WriteFileBytes(path("stats.stt"), StatFileBytes({MakeRecord(Day("2024-03-01"), 0, 1)})));
+    EXPECT_EQ(ExportReport(path("stats.stt"), path("missing/out.csv"), {}, EnglishNames(), true).status,
+              ExportStatus::ExportFileUnwritable);
+    const ExportResult underAFile =
+        ExportReport(path("stats.stt"), path("stats.stt/out.csv"), {}, EnglishNames(), true);
+    EXPECT_EQ(underAFile.status, ExportStatus::ExportFileUnwritable);
+    EXPECT_FALSE(underAFile.error.isEmpty());
+
+    const QByteArray records = ReadFileBytes(path("stats.stt"));
+    EXPECT_EQ(ExportReport(path("stats.stt"), dir.path() + "/./stats.stt", {}, EnglishNames(), true).status,
+              ExportStatus::ExportIsStatFile);
+    EXPECT_EQ(ReadFileBytes(path("stats.stt")), records)
+        << "the statistics file is never replaced by its export";
+
+    ASSERT_TRUE(WriteFileBytes(path("out.csv"), "keep me"));
+    EXPECT_EQ(ExportReport(path("gone.stt"), path("out.csv"), {}, EnglishNames(), false).status,
+              ExportStatus::StatFileUnreadable);
+    EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray("keep me"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.csv", "stats.stt"}))
+        << "no temporary file is left behind";
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ActionNames.h"
+#include "CsvExport.h"
+#include "DateRange.h"
+#include "LangTable.h"
+#include "StatReportModel.h"
+#include "ViewerDialogs.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class Clock;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// "Selection Report": lists the records of a statistics file for a date
+// range with the number of outcomes of each kind, opens another statistics
+// file and exports the listed records as comma-separated text.
+//
+// The list fills in the background: FillReport returns once the file is
+// open and the first rows are on their way. The count labels follow the
+// pass over the file and are final when it ends; fillFinished() tells when
+// the list holds every row as well.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    // Loads the window: the language file TALLY.LNG of the program folder,
+    // the action names, and the report of KELVARA.STT in the program folder
+    // for all dates.
+    frmMain(const Clock& clock, QString programFolder, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    QTableView* lstReport = nullptr;
+    QLabel* lblDate = nullptr;
+    QLabel* lblStretchNow = nullptr;
+    QLabel* lblNow = nullptr;
+    QLabel* lblStretchInOne = nullptr;
+    QLabel* lblOne = nullptr;
+    QLabel* lblStretchInFive = nullptr;
+    QLabel* lblFive = nullptr;
+    QLabel* lblCancelThisStretch = nullptr;
+    QLabel* lblCancel = nullptr;
+    QLabel* lblTimedOut = nullptr;
+    QLabel* lblTimeout = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdDate = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // The program's state for the whole run.
+    QString StatFile;
+    DateRange ReportRange;
+    ActionNameTable ActionNames;
+
+    // Refills the list and the counts from the file at path for the range.
+    void FillReport(const QString& path, const DateRange& range);
+    QString GetAction(int16_t nAction) const;
+    // Shows the open (mode 1) or save (mode 2) dialog; the chosen path, or
+    // "" after a cancel, an error or another mode.
+    QString GetFileName(int16_t mode);
+    // Writes the export file and tells the user it is done.
+    void ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range);
+
+    void cmdOpen_Click();
+    void cmdDate_Click();
+    void cmdExport_Click();
+    void cmdClose_Click();
+
+    bool isFilling() const { return m_model.isFilling(); }
+    bool isExporting() const { return m_exporting; }
+    StatReportModel& model() { return m_model; }
+    ViewerDialogs& dialogs() { return m_dialogs; }
+    const LangTable& language() const { return m_language; }
+
+signals:
+    void fillFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void showCounts();
+    void setBusy(bool busy);
+
+    const Clock& m_clock;
+    QString m_programFolder;
+    LangTable m_language;
+    StatReportModel m_model;
+    ViewerDialogs m_dialogs;
+    bool m_busy = false;
+    bool m_exporting = false;
+};
