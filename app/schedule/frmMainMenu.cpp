@@ -2,6 +2,7 @@
 
 #include "ApplyLanguage.h"
 #include "FormPlacement.h"
+#include "KelvaraIcon.h"
 #include "KelvaraState.h"
 #include "SettingsKey.h"
 #include "frmQuit.h"
@@ -45,6 +46,9 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent) : QWidget(parent)
 
     connect(cmdQuit, &QPushButton::clicked, this, &frmMainMenu::cmdQuit_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmMainMenu::cmdDone_Click);
+    connect(&tmrIdle, &QTimer::timeout, this, &frmMainMenu::tmrIdle_Timer);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmMainMenu::cmdHelp_Click);
+    connect(cmdVozi, &QPushButton::clicked, this, &frmMainMenu::cmdVozi_Click);
 
     Form_Load();
 }
@@ -105,9 +109,9 @@ void frmMainMenu::buildControls()
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
 
-    // The break run, the options dialog and the help files are not part of
-    // this build yet; their buttons stay greyed until they are.
-    for (QPushButton* b : {cmdPrev, cmdNext, cmdOptions, cmdHelp, cmdVozi})
+    // The break run and the options dialog are not part of this build yet;
+    // their buttons stay greyed until they are.
+    for (QPushButton* b : {cmdPrev, cmdNext, cmdOptions})
         b->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
@@ -152,13 +156,17 @@ void frmMainMenu::buildControls()
 void frmMainMenu::Form_Load()
 {
     ApplyLanguage(m_state.lang, this);
+    setWindowIcon(KelvaraIcon(m_state.programFolder));
     tmrPop.setInterval(1000);
     lblTitle->setText(QString());
     CenterForm(this);
+    StartActivityWatch();
+    tmrIdle.start();
     if (m_state.flags.FrameMode) {
         lblFrame->setText(QString());
         lblFrame->show();
     }
+    SetMenuCaptions();
 }
 
 void frmMainMenu::QuitProgram()
@@ -226,6 +234,8 @@ void frmMainMenu::Form_Unload()
     tmrIdle.stop();
     tmrStartSession.stop();
     tmrNext.stop();
+    if (TrayIcon1)
+        TrayIcon1->remove();
     QCoreApplication::quit();
 }
 
