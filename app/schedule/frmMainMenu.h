@@ -141,5 +141,4 @@ private:
     std::unique_ptr<TrayIcon> TrayIcon1;
     std::unique_ptr<frmMenu> m_menu;
     std::unique_ptr<InputProbe> m_inputProbe;
-    bool m_trayAdded = false;
 };

@@ -44,7 +44,6 @@ void frmMainMenu::AddToTray()
     }
     TrayIcon1->add(windowIcon(), QStringLiteral("Kelvara"));
     TrayIcon1->setFlag(true);
-    m_trayAdded = true;
     SetTrayTip();
 }
 

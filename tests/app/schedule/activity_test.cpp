@@ -93,9 +93,10 @@ TEST_F(ActivityTest, NoShiftWithoutTheSmartTimerOrWithTheWindowOpen)
 TEST_F(ActivityTest, ShiftIsCutToOneFullWaitFromNow)
 {
     state.timer.WaitMinutes = 10;
-    // Popped 60 seconds ago: 540 seconds left, and 180 idle seconds would
-    // make it 720.
-    state.schedule.LastPopSeconds -= 60;
+    // The last pop came a minute into the idle time (a reminder nobody saw
+    // is skipped and counts as one): at 180 idle seconds 480 are left, and
+    // adding all 180 would make it 660.
+    state.schedule.LastPopSeconds += 60;
     EXPECT_EQ(tickFor(180), std::vector<int>{180});
     EXPECT_EQ(secondsToNextBreak(), 600);
 }
