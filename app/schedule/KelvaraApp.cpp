@@ -115,7 +115,10 @@ KelvaraApp::StartResult KelvaraApp::Main()
         ask.exec();
         m_state.settings.AskOptions = !ask.DontShowAgain;
         SaveAskOptions(m_state.settingsContext);
+        if (ask.ShowOptions)
+            m_mainMenu->DisplayOptions();
     }
+    m_mainMenu->AddToTray();
 
     if (m_state.flags.StartupMode) {
         // Going to sleep: the resize handling hides the window and counts

@@ -4,6 +4,7 @@
 #include "ApplyLanguage.h"
 #include "BreakRules.h"
 #include "FormPlacement.h"
+#include "KelvaraIcon.h"
 #include "KelvaraState.h"
 #include "MessageImages.h"
 #include "MusicList.h"
@@ -73,6 +74,9 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
         if (now && (now == m_picAni || m_picAni->isAncestorOf(now)) && cmdDone->isVisible())
             cmdDone->setFocus();
     });
+    connect(&tmrIdle, &QTimer::timeout, this, &frmMainMenu::tmrIdle_Timer);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmMainMenu::cmdHelp_Click);
+    connect(cmdVozi, &QPushButton::clicked, this, &frmMainMenu::cmdVozi_Click);
 
     Form_Load();
 }
@@ -133,9 +137,9 @@ void frmMainMenu::buildControls()
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
 
-    // The options and bird-song dialogs and the help files are not part of
-    // this build yet; their buttons stay greyed until they are.
-    for (QPushButton* b : {cmdOptions, cmdOrder, cmdHelp, cmdVozi})
+    // The options and bird-song dialogs are not part of this build yet;
+    // their buttons stay greyed until they are.
+    for (QPushButton* b : {cmdOptions, cmdOrder})
         b->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
@@ -180,15 +184,19 @@ void frmMainMenu::buildControls()
 void frmMainMenu::Form_Load()
 {
     ApplyLanguage(m_state.lang, this);
+    setWindowIcon(KelvaraIcon(m_state.programFolder));
     tmrPop.setInterval(1000);
     lblTitle->setText(QString());
     CenterForm(this);
+    StartActivityWatch();
+    tmrIdle.start();
     if (m_state.flags.FrameMode) {
         lblFrame->setText(QString());
         lblFrame->show();
     }
     if (BirdSongsPresent(m_state.settings.BirdSongsDirectory))
         cmdOrder->show();
+    SetMenuCaptions();
 }
 
 void frmMainMenu::QuitProgram()
@@ -471,6 +479,8 @@ void frmMainMenu::Form_Unload()
     tmrIdle.stop();
     tmrStartSession.stop();
     tmrNext.stop();
+    if (TrayIcon1)
+        TrayIcon1->remove();
     QCoreApplication::quit();
 }
 

@@ -2,13 +2,19 @@
 
 #include "AnimationContext.h"
 #include "StretchView.h"
+#include "InputProbe.h"
+#include "TrayIcon.h"
+#include "frmMenu.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 struct KelvaraState;
+class QUrl;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -129,4 +135,47 @@ private:
     bool m_startSessionGuard = false;
     bool m_nextGuard = false;
     bool m_unloaded = false;
+
+    // Tray and activity
+public:
+    // Puts the icon into the tray; called once by start-up.
+    void AddToTray();
+    // The fixed tip "TrayTip", for a break on screen.
+    void SetTrayTip();
+    // The tip telling the minutes to the next break.
+    void SetTrayTipTime(int32_t minutes);
+    // Opens the options now, or when the main window next opens.
+    void DisplayOptions();
+    // Stand-in for the options button's handler until the options dialog
+    // is part of the build; see frmMainMenuOptions.cpp.
+    void cmdOptions_Click();
+    // The icon's events, by their numbers (TrayIcon::Event).
+    void TrayIcon1_Event(int event);
+    void cmdHelp_Click();
+    void cmdVozi_Click();
+    // Keyboard and mouse activity, the smart timer's shift and the
+    // unanswered balloon, every 5 seconds.
+    void tmrIdle_Timer();
+    // The window of the tray menu (loaded with the main window).
+    frmMenu* menuWindow() const { return m_menu.get(); }
+    TrayIcon* trayIcon() const { return TrayIcon1.get(); }
+
+
+    // Replace the desktop's tray icon and input probe (tests hand in fakes).
+    // A new probe gives the start values of the activity watch again.
+    void setTrayIcon(std::unique_ptr<TrayIcon> icon);
+    void setInputProbe(std::unique_ptr<InputProbe> probe);
+    // Opens a help file in the desktop's viewer; true when it could.
+    std::function<bool(const QUrl&)> OpenHelpFile;
+
+private:
+    // Start values of the activity watch, when the window loads.
+    void StartActivityWatch();
+    // The tray menu's captions from the language file, when the window loads.
+    void SetMenuCaptions();
+    void ShowHelpFile(const QString& baseName);
+
+    std::unique_ptr<TrayIcon> TrayIcon1;
+    std::unique_ptr<frmMenu> m_menu;
+    std::unique_ptr<InputProbe> m_inputProbe;
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "InputProbe.h"
+#include "TrayIcon.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+
+// A tray icon that records what the main window asks of it; a test raises
+// its events with emit trayEvent(n).
+class FakeTrayIcon final : public TrayIcon
+{
+public:
+    void add(const QIcon& icon, const QString& tip) override
+    {
+        addedIcon = icon;
+        added = true;
+        setTip(tip);
+    }
+    void setFlag(bool on) override { flag = on; }
+    void setTip(const QString& tip) override
+    {
+        m_tip = tip;
+        tips << tip;
+    }
+    QString tip() const override { return m_tip; }
+    void showBalloon(const QString&, const QString&, int, int) override { emit trayEvent(BalloonShown); }
+    void hideBalloon() override { ++balloonsHidden; }
+    void remove() override { removed = true; }
+    void setMenu(QMenu* m) override { menu = m; }
+
+    QIcon addedIcon;
+    bool added = false;
+    bool flag = false;
+    bool removed = false;
+    int balloonsHidden = 0;
+    QStringList tips; // every tip in the order set
+    QPointer<QMenu> menu;
+
+private:
+    QString m_tip;
+};
+
+// Keyboard and mouse as a test sets them.
+class FakeInputProbe final : public InputProbe
+{
+public:
+    bool keyboardActivity() override
+    {
+        ++keyboardQueries;
+        const bool active = keyHeld || keyPressedSinceQuery;
+        keyPressedSinceQuery = false;
+        return active;
+    }
+    bool cursorPosition(QPoint& position) override
+    {
+        if (!cursorKnown)
+            return false;
+        position = cursor;
+        return true;
+    }
+
+    bool keyHeld = false;
+    bool keyPressedSinceQuery = false; // pressed and released since the last query
+    bool cursorKnown = true;
+    QPoint cursor{400, 300};
+    int keyboardQueries = 0;
+};
