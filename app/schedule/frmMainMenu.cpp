@@ -7,13 +7,20 @@
 #include "KelvaraIcon.h"
 #include "KelvaraState.h"
 #include "MessageImages.h"
+#include "MessagePicture.h"
 #include "MusicList.h"
+#include "NextBreakWindow.h"
 #include "ProgramFolder.h"
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
 #include "StretchSequence.h"
+#include "frmControl.h"
+#include "frmControlSmall.h"
+#include "frmDone.h"
+#include "frmNextBreak.h"
 #include "frmQuit.h"
 #include "qpro32.h"
+#include "tandem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +60,7 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     setObjectName(QStringLiteral("frmMainMenu"));
     setWindowTitle(QStringLiteral("Kelvara"));
     buildControls();
+    m_nextBreak = std::make_unique<NextBreakWindow>(state, [this] { fnShowWindow(TandemHandleOf(this)); });
 
     tmrPop.setObjectName(QStringLiteral("tmrPop"));
     tmrIdle.setObjectName(QStringLiteral("tmrIdle"));
@@ -63,6 +71,7 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     tmrNext.setInterval(100);
     connect(&tmrStartSession, &QTimer::timeout, this, &frmMainMenu::tmrStartSession_Timer);
     connect(&tmrNext, &QTimer::timeout, this, &frmMainMenu::tmrNext_Timer);
+    connect(&tmrPop, &QTimer::timeout, this, &frmMainMenu::tmrPop_Timer);
 
     connect(cmdQuit, &QPushButton::clicked, this, &frmMainMenu::cmdQuit_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmMainMenu::cmdDone_Click);
@@ -81,7 +90,11 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     Form_Load();
 }
 
-frmMainMenu::~frmMainMenu() = default;
+frmMainMenu::~frmMainMenu()
+{
+    // The next-break window stores its place as it goes.
+    m_nextBreak.reset();
+}
 
 void frmMainMenu::buildControls()
 {
@@ -197,6 +210,8 @@ void frmMainMenu::Form_Load()
     if (BirdSongsPresent(m_state.settings.BirdSongsDirectory))
         cmdOrder->show();
     SetMenuCaptions();
+    if (m_state.settings.ShowCountdown)
+        m_nextBreak->RefreshNextBreakWindow(nullptr);
 }
 
 void frmMainMenu::QuitProgram()
@@ -264,8 +279,27 @@ void frmMainMenu::tmrStartSession_Timer()
         tmrNext.start();
         if (!isMinimized() && settings.Sound == 2)
             PlayNextSong(m_state.sound);
+    } else if (settings.ShowMessages && settings.SplashSequenceCount > 0) {
+        // A break of one message picture alone.
+        AdvanceImage(settings, m_state.programFolder);
+        if (settings.CurrentImageSeq > 0) {
+            QStringList names;
+            const int n = ListMessageImages(m_state.programFolder, settings.BirdSongsDirectory, names);
+            const int k = settings.SplashSequence[settings.CurrentImageSeq];
+            if (k > 0 && k <= n) {
+                SetMessageImageFile(m_state.windows, names.at(k - 1));
+                ShowMessageImage();
+                minimise();
+            }
+        }
     }
     m_startSessionGuard = false;
+}
+
+void frmMainMenu::ShowMessageImage()
+{
+    ::ShowMessageImage(m_state.settings, m_state.programFolder, m_state.sound,
+                       GetMessageImageFile(m_state.windows), m_state.windows.MessageImageSeconds, this);
 }
 
 void frmMainMenu::StartFirstBreak()
@@ -378,10 +412,16 @@ void frmMainMenu::endOfBreak()
     EndSession();
     ResetCurrentStretch(m_animation);
     m_state.schedule.StretchesShown = 0;
-    if (isMinimized())
+    if (isMinimized()) {
         Hibernate();
-    else
+    } else {
+        {
+            frmDone done(m_state, this);
+            done.exec();
+        }
+        ShowMessageImage();
         minimise();
+    }
     tmrNext.stop();
 }
 
@@ -427,6 +467,154 @@ void frmMainMenu::ResumeBreak()
     tmrNext.start();
 }
 
+void frmMainMenu::tmrPop_Timer()
+{
+    BreakWindowsState& windows = m_state.windows;
+    if (windows.ControlShowing || windows.DoneShowing)
+        return;
+    tmrNext.stop();
+
+    ScheduleState& schedule = m_state.schedule;
+    BreakTimerState& timer = m_state.timer;
+    // The focus hand-back tick, a tenth of a second after Hibernate.
+    if (timer.PopIntervalToRestore != 0) {
+        tmrPop.setInterval(timer.PopIntervalToRestore);
+        timer.PopIntervalToRestore = 0;
+        if (schedule.PrevActiveWindow > 0) {
+            fnShowWindow(schedule.PrevActiveWindow);
+            schedule.PrevActiveWindow = 0;
+        }
+        return;
+    }
+
+    const BreakContext context = breakContextFrom(m_state.clock, m_state.settings.TimeToStretch);
+    const auto setLastPopToNow = [&] {
+        schedule.LastPopDay = static_cast<int16_t>(context.today);
+        schedule.LastPopSeconds = context.now;
+    };
+    if (!isMinimized() && !isMaximized() && isVisible()) {
+        setLastPopToNow();
+        const int32_t r = SecondsToNextBreak(schedule.LastPopDay, schedule.LastPopSeconds,
+                                             timer.WaitMinutes * 60, timer.PlainIntervalNext, context);
+        if (r > 0)
+            SetTrayTipTime(RoundedMinutes(r));
+        return;
+    }
+    if (schedule.LastPopDay <= 0 || schedule.LastPopSeconds <= 0 || timer.WaitMinutes <= 0)
+        return;
+
+    bool due = BreakIsDue(schedule.LastPopDay, schedule.LastPopSeconds, timer.WaitMinutes * 60,
+                          timer.PlainIntervalNext, context);
+    if (!due && m_state.flags.DemoMode) {
+        timer.DemoTicks = timer.DemoTicks + 1;
+        if (timer.DemoTicks >= 10)
+            due = true;
+    }
+
+    if (due) {
+        timer.DemoTicks = 0;
+        tmrPop.stop();
+        schedule.StretchAction = 0;
+        QWidget* active = QApplication::activeWindow();
+        schedule.PrevActiveWindow = active ? TandemHandleOf(active) : 0;
+        StopSound(m_state.sound);
+        const Settings& settings = m_state.settings;
+        if (settings.WarningSound) {
+            if (m_state.soundDevice->waveOutGetNumDevs() > 0)
+                PlaySoundFile(m_state.sound, InFolder(m_state.programFolder, QStringLiteral("stretch.wav")),
+                              false);
+            else
+                Beep();
+        }
+        // Nobody used the keyboard or the mouse since the last reminder
+        // appeared: nobody would see this one either.
+        const bool skipped = reminderIsSkipped(settings.StretchNowPos, timer.LastActivity, timer.LastPopAt);
+        if (skipped) {
+            schedule.StretchAction = 7;
+        } else {
+            timer.LastPopAt = m_state.clock.now();
+            showReminder();
+        }
+
+        const BreakContext answered = breakContextFrom(m_state.clock, settings.TimeToStretch);
+        schedule.LastPopDay = static_cast<int16_t>(answered.today);
+        schedule.LastPopSeconds = answered.now;
+        timer.PlainIntervalNext = false;
+        if (!skipped && settings.StretchNowPos != 6)
+            m_state.statLog.LogAction(schedule.StretchAction);
+
+        switch (schedule.StretchAction) {
+        case 1:
+            tmrPop.stop();
+            EndSession();
+            fnShowWindow(TandemHandleOf(this));
+            break;
+        case 3:
+            timer.WaitMinutes = 1;
+            timer.PlainIntervalNext = true;
+            schedule.PrevActiveWindow = 0;
+            tmrPop.start();
+            SetNextBreakSpan(timer, 60, true);
+            break;
+        case 4:
+            timer.WaitMinutes = settings.Interval >= 5 ? 5 : settings.Interval;
+            SetNextBreakSpan(timer, timer.WaitMinutes * 60, true);
+            timer.PlainIntervalNext = true;
+            schedule.PrevActiveWindow = 0;
+            tmrPop.start();
+            break;
+        case 6:
+        case 7:
+            timer.WaitMinutes = settings.Interval;
+            schedule.PrevActiveWindow = 0;
+            tmrPop.start();
+            break;
+        default:
+            break;
+        }
+    }
+
+    const BreakContext after = breakContextFrom(m_state.clock, m_state.settings.TimeToStretch);
+    const int32_t r = SecondsToNextBreak(schedule.LastPopDay, schedule.LastPopSeconds, timer.WaitMinutes * 60,
+                                         timer.PlainIntervalNext, after);
+    if (r > 0)
+        showTimeLeft(r);
+}
+
+void frmMainMenu::showReminder()
+{
+    const int16_t position = m_state.settings.StretchNowPos;
+    if (position == 6) {
+        showBalloonReminder();
+        m_state.schedule.StretchAction = 6;
+        return;
+    }
+    if (position == 1) {
+        frmControl reminder(m_state, &tmrNext);
+        reminder.exec();
+    } else {
+        frmControlSmall reminder(m_state, &tmrNext);
+        reminder.exec();
+    }
+}
+
+void frmMainMenu::showBalloonReminder()
+{
+    if (TrayIcon1)
+        TrayIcon1->showBalloon(m_state.LangText("TimeToStretch"), m_state.LangText("TimeToStretchTitle"), 0,
+                               15000);
+}
+
+void frmMainMenu::showTimeLeft(int32_t secondsLeft)
+{
+    SetTrayTipTime(RoundedMinutes(secondsLeft));
+    if (m_state.windows.NextBreakShowing) {
+        SetNextBreakSpan(m_state.timer, secondsLeft, false);
+        if (frmNextBreak* countdown = m_nextBreak->nextBreakWindow())
+            countdown->SetLabel(secondsLeft);
+    }
+}
+
 void frmMainMenu::Hibernate()
 {
     ResetCurrentStretch(m_animation);
@@ -445,6 +633,8 @@ void frmMainMenu::Hibernate()
         tmrPop.setInterval(100);
     }
     tmrPop.start();
+    SetTrayTipTime(
+        NextBreakMinutes(breakContextFrom(m_state.clock, m_state.settings.TimeToStretch), timer.WaitMinutes));
 }
 
 QWidget* frmMainMenu::picAni()
@@ -522,12 +712,15 @@ void frmMainMenu::Form_Resize()
             Hibernate();
         // Only the tray icon is left while kelvara sleeps.
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+        m_nextBreak->RefreshNextBreakWindow(this);
     } else if (!isMaximized()) {
         tmrPop.stop();
         // Every return from the tray starts a break one tick later, or
         // brings back the break that ran hidden.
         if (m_state.schedule.PrevWindowState == 1)
             tmrStartSession.start();
+        if (frmNextBreak* countdown = m_nextBreak->nextBreakWindow(); countdown && countdown->isVisible())
+            countdown->hide();
     }
     m_state.schedule.PrevWindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AnimationContext.h"
-#include "StretchView.h"
 #include "InputProbe.h"
+#include "StretchView.h"
 #include "TrayIcon.h"
 #include "frmMenu.h"
 
@@ -15,6 +15,7 @@
 
 struct KelvaraState;
 class QUrl;
+class NextBreakWindow;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -85,10 +86,15 @@ public:
     void ResumeBreak();
     // Goes to sleep: the next break is due one interval from now.
     void Hibernate();
+    // Decides, once a second while kelvara sleeps, whether a break is due.
+    void tmrPop_Timer();
     // The first break of an interactive start.
     void StartFirstBreak();
 
     AnimationContext& animation() { return m_animation; }
+    NextBreakWindow& nextBreak() { return *m_nextBreak; }
+    // Shows the message picture the end of the break handed over.
+    void ShowMessageImage();
 
     // The main window as the showing of a stretch sees it.
     QWidget* picAni() override;
@@ -124,6 +130,13 @@ private:
     void Form_Load();
     void Form_Resize();
     void stepStretch(int step, QPushButton* clicked);
+    // Shows the reminder the settings choose and waits for its answer in
+    // StretchAction.
+    void showReminder();
+    // The reminder as a balloon at the tray icon.
+    void showBalloonReminder();
+    // The tray tip and the next-break window follow the time left.
+    void showTimeLeft(int32_t secondsLeft);
     void chime();
     void endOfBreak();
     void minimise();
@@ -132,6 +145,7 @@ private:
 
     KelvaraState& m_state;
     AnimationContext m_animation;
+    std::unique_ptr<NextBreakWindow> m_nextBreak;
     bool m_startSessionGuard = false;
     bool m_nextGuard = false;
     bool m_unloaded = false;
@@ -159,7 +173,6 @@ public:
     // The window of the tray menu (loaded with the main window).
     frmMenu* menuWindow() const { return m_menu.get(); }
     TrayIcon* trayIcon() const { return TrayIcon1.get(); }
-
 
     // Replace the desktop's tray icon and input probe (tests hand in fakes).
     // A new probe gives the start values of the activity watch again.

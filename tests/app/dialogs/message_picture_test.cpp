@@ -1,4 +1,4 @@
-#include "../sound/RecordingSoundDevice.h"
+#include "RecordingSoundDevice.h"
 #include "FakeClock.h"
 #include "FormPlacement.h"
 #include "MessagePicture.h"

@@ -22,6 +22,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         state.settings.SmartTimer = true;
+        // Going to sleep (the minimising below) counts the full interval.
+        state.settings.Interval = 30;
         state.timer.WaitMinutes = 30;
         window = std::make_unique<frmMainMenu>(state);
         window->tmrIdle.stop(); // the test ticks itself

@@ -1,7 +1,7 @@
-#include "../sound/RecordingSoundDevice.h"
 #include "FakeClock.h"
 #include "FormPlacement.h"
 #include "KelvaraState.h"
+#include "RecordingSoundDevice.h"
 #include "Twips.h"
 #include "frmControl.h"
 #include "frmControlSmall.h"
