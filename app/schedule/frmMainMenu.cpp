@@ -515,7 +515,11 @@ void frmMainMenu::tmrPop_Timer()
         timer.DemoTicks = 0;
         tmrPop.stop();
         schedule.StretchAction = 0;
+        // A window that is minimised or hidden is nobody's active window,
+        // whatever the platform still reports.
         QWidget* active = QApplication::activeWindow();
+        if (active && (active->isMinimized() || !active->isVisible()))
+            active = nullptr;
         schedule.PrevActiveWindow = active ? TandemHandleOf(active) : 0;
         StopSound(m_state.sound);
         const Settings& settings = m_state.settings;
