@@ -1,5 +1,6 @@
 #include "MessageFiles.h"
 
+#include "TrimSpaces.h"
 #include "qpro32.h"
 
 namespace {
@@ -14,23 +15,11 @@ QString lastFourLower(const QString& name)
     return name.right(4).toLower();
 }
 
-// Spaces only, as the names are compared in the system's own trimming.
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 bool IsMessageImageFile(const QString& name)
 {
-    const QString n = trimSpaces(name).toLower();
+    const QString n = TrimSpaces(name).toLower();
     return n != QLatin1String("splash.dat") && n != QLatin1String("splashl.dat") &&
            n != QLatin1String("splashr.dat");
 }

@@ -262,8 +262,10 @@ void frmMainMenu::tmrStartSession_Timer()
         cmdQuit_Click();
         return;
     }
-    if (OptionsRequested)
-        OptionsRequested = false; // no options dialog in this build
+    if (OptionsRequested) {
+        OptionsRequested = false;
+        cmdOptions_Click();
+    }
     Settings& settings = m_state.settings;
     if (IsInSession()) {
         // Back from the tray while the break ran hidden.
@@ -277,10 +279,12 @@ void frmMainMenu::tmrStartSession_Timer()
         m_state.schedule.StretchesShown = 0;
         ShowStretch(m_animation, index, clip);
         tmrNext.start();
+        SetTrayTip();
         if (!isMinimized() && settings.Sound == 2)
             PlayNextSong(m_state.sound);
     } else if (settings.ShowMessages && settings.SplashSequenceCount > 0) {
         // A break of one message picture alone.
+        SetTrayTip();
         AdvanceImage(settings, m_state.programFolder);
         if (settings.CurrentImageSeq > 0) {
             QStringList names;

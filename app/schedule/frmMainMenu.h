@@ -160,8 +160,8 @@ public:
     void SetTrayTipTime(int32_t minutes);
     // Opens the options now, or when the main window next opens.
     void DisplayOptions();
-    // Stand-in for the options button's handler until the options dialog
-    // is part of the build; see frmMainMenuOptions.cpp.
+    // The options button's handler. The options dialog is not part of this
+    // build, so there is nothing for it to open; the button stays greyed.
     void cmdOptions_Click();
     // The icon's events, by their numbers (TrayIcon::Event).
     void TrayIcon1_Event(int event);

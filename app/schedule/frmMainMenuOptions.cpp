@@ -1,5 +1,5 @@
 #include "frmMainMenu.h"
 
-// There is no options dialog in this build yet: the options button's
-// handler has nothing to open. Replaced by the real handler with the dialog.
+// The options dialog is not part of this build: there is nothing to open,
+// and the options button stays greyed until there is.
 void frmMainMenu::cmdOptions_Click() {}

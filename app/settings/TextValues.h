@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrimSpaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -18,8 +20,3 @@ constexpr bool FitsInt16(int64_t value)
 {
     return value >= INT16_MIN && value <= INT16_MAX;
 }
-
-// The text without leading and trailing spaces (only spaces: tabs and
-// other blanks stay, as the settings' own trimming leaves them).
-QString TrimSpaces(const QString& text);
-QByteArray TrimSpaces(const QByteArray& text);

@@ -11,23 +11,7 @@
 
 namespace {
 
-class KlvpackDataTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(QFileInfo(BuiltProgramFolder() + QStringLiteral("/klvpack")).isExecutable());
-    }
-    QString path(const QString& name) const { return m_folder.filePath(name); }
-    QString writeInput(const QString& name, const QByteArray& bytes)
-    {
-        EXPECT_TRUE(WriteFileBytes(path(name), bytes));
-        return path(name);
-    }
-
-    QTemporaryDir m_folder;
-};
+using KlvpackDataTest = KlvpackTest;
 
 // The plain records of a distribution data file.
 QList<QByteArray> plainRecords(const QByteArray& file)

@@ -3,9 +3,13 @@
 #include "TestFolders.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // One run of the built klvpack program.
 struct KlvpackRun
@@ -58,3 +62,22 @@ inline UnpackedStretch ParseUnpackedStretch(const QByteArray& out)
     }
     return result;
 }
+
+// A test of the built klvpack with a folder of its own for input and output.
+class KlvpackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QFileInfo(BuiltProgramFolder() + QStringLiteral("/klvpack")).isExecutable());
+    }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    QString writeInput(const QString& name, const QByteArray& bytes)
+    {
+        EXPECT_TRUE(WriteFileBytes(path(name), bytes));
+        return path(name);
+    }
+
+    QTemporaryDir m_folder;
+};

@@ -36,23 +36,7 @@ QByteArray plainBlock(const QByteArray& file)
     return block;
 }
 
-class KlvpackStretchTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(QFileInfo(BuiltProgramFolder() + QStringLiteral("/klvpack")).isExecutable());
-    }
-    QString path(const QString& name) const { return m_folder.filePath(name); }
-    QString writeInput(const QString& name, const QByteArray& bytes)
-    {
-        EXPECT_TRUE(WriteFileBytes(path(name), bytes));
-        return path(name);
-    }
-
-    QTemporaryDir m_folder;
-};
+using KlvpackStretchTest = KlvpackTest;
 
 struct PackCase
 {
