@@ -120,6 +120,13 @@ void frmMainMenu::buildControls()
     lblStanding->setFont(promptFont);
     lblStanding->setFixedSize(320, 240);
     lblStanding->hide();
+    // The clip area keeps its place while a prompt replaces the clip or
+    // between two stretches, so the instructions never jump.
+    for (QWidget* area : {static_cast<QWidget*>(m_picAni), static_cast<QWidget*>(lblStanding)}) {
+        QSizePolicy policy = area->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        area->setSizePolicy(policy);
+    }
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
