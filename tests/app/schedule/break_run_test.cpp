@@ -2,6 +2,7 @@
 #include "SoundPlayback.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -191,4 +192,34 @@ TEST(BreakRun, FrameModeShowsTheClipFrame)
     f.tickNext(1);
     EXPECT_EQ(f.window->lblFrame->text(), QStringLiteral("Frame: 17"));
     EXPECT_TRUE(f.window->lblFrame->isVisible());
+}
+
+TEST(BreakRun, BreakOfMessagesOnlyShowsOnePictureAndGoesBackToTheTray)
+{
+    BreakFixture f(std::vector<TestStretch>{TestStretch{}});
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(f.folder.filePath("SPLASH01.DAT"), "BMP"));
+    Settings& settings = f.state->settings;
+    settings.SequenceCount = 0;
+    settings.ShowMessages = true;
+    settings.SplashSequence[1] = 1;
+    settings.SplashSequenceCount = 1;
+    settings.CurrentImageSeq = 0;
+    settings.ImageSeconds[0] = 4;
+    f.state->windows.MessageImageSeconds = 4;
+    f.window->show();
+    f.window->showMinimized();
+    QCoreApplication::processEvents();
+
+    ModalCloser closer;
+    f.window->showNormal(); // opened from the tray
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.window->tmrStartSession.isActive());
+    f.window->tmrStartSession_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closer.titles, QStringList{QStringLiteral("frmName")}) << "one message picture";
+    EXPECT_EQ(settings.CurrentImageSeq, 1);
+    EXPECT_FALSE(f.window->IsInSession());
+    EXPECT_TRUE(f.window->isMinimized()) << "back to the tray";
 }
