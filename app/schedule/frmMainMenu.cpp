@@ -217,8 +217,10 @@ void frmMainMenu::Form_Load()
     if (BirdSongsPresent(m_state.settings.BirdSongsDirectory))
         cmdOrder->show();
     SetMenuCaptions();
+    // Loaded now; it shows once the window goes to the tray, as it is on
+    // screen only while kelvara sleeps.
     if (m_state.settings.ShowCountdown)
-        m_nextBreak->RefreshNextBreakWindow(nullptr);
+        m_nextBreak->RefreshNextBreakWindow(this);
 }
 
 void frmMainMenu::QuitProgram()
