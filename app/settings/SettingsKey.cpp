@@ -7,22 +7,28 @@ RegistryHandle OpenSettingsKey(RegistryStore& registry)
     return registry.CreateKey(HKEY_CURRENT_USER, kSettingsKey);
 }
 
-void SaveAskOptions(SettingsContext& context)
+namespace {
+
+// Writes one flag alone under the settings key; any failure is ignored.
+void saveFlag(SettingsContext& context, const QString& name, bool value)
 {
     const RegistryHandle key = OpenSettingsKey(context.registry);
     if (key == 0)
         return;
-    context.registry.WriteFlag(key, QStringLiteral("AskOptions"), context.settings.AskOptions);
+    context.registry.WriteFlag(key, name, value);
     context.registry.CloseKey(key);
+}
+
+} // namespace
+
+void SaveAskOptions(SettingsContext& context)
+{
+    saveFlag(context, QStringLiteral("AskOptions"), context.settings.AskOptions);
 }
 
 void SaveAskQuit(SettingsContext& context)
 {
-    const RegistryHandle key = OpenSettingsKey(context.registry);
-    if (key == 0)
-        return;
-    context.registry.WriteFlag(key, QStringLiteral("AskQuit"), context.settings.AskQuit);
-    context.registry.CloseKey(key);
+    saveFlag(context, QStringLiteral("AskQuit"), context.settings.AskQuit);
 }
 
 void SaveStatCounters(SettingsContext& context)
