@@ -5,6 +5,8 @@
 #include "ClipDeviceFfmpeg.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DialogContext.h"
+#include "DialogMessages.h"
 #include "LangTable.h"
 #include "LibraryContext.h"
 #include "PlaybackState.h"
@@ -90,6 +92,16 @@ struct KelvaraState
     std::unique_ptr<ClipDevice> clipDevice;
     SoundContext sound{
         settings, *soundDevice, clock, programFolder, [this] { SaveSettings(settingsContext); }, {}, {}};
+    DialogMessages dialogMessages;
+    // The main window fills in the calls that reach back to it.
+    DialogContext dialogs{settingsContext,
+                          lang,
+                          Stretches,
+                          sound,
+                          dialogMessages,
+                          [this] { return windows.MessageImageSeconds; },
+                          {},
+                          {}};
 
     QString LangText(QByteArrayView key) const { return lang.LangText(key); }
 };

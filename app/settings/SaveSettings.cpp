@@ -12,12 +12,12 @@ QString numbered(const char* name, int n)
 
 } // namespace
 
-void SaveSettings(SettingsContext& context)
+bool SaveSettings(SettingsContext& context)
 {
     RegistryStore& reg = context.registry;
     const RegistryHandle key = OpenSettingsKey(reg);
     if (key == 0)
-        return;
+        return false;
     Settings& s = context.settings;
     const auto number = [&](const char* name, int32_t value) {
         reg.WriteNumber(key, QLatin1String(name), value);
@@ -85,5 +85,5 @@ void SaveSettings(SettingsContext& context)
     for (int n = 0; n < kCachedStretchInfoRecords; ++n)
         reg.WriteBinary(key, numbered("StretchInfo", n), ScrambledStretchInfo(s.StretchInfo[n]));
 
-    reg.CloseKey(key);
+    return reg.CloseKey(key) == RegistryResult::Success;
 }

@@ -22,7 +22,9 @@ void LoadRegistrySettings(SettingsContext& context, StretchNumbers stretchNumber
 
 // Writes every persisted value of the record to the settings key (created
 // when missing); writes nothing when the key cannot be opened or created.
-void SaveSettings(SettingsContext& context);
+// False when the values did not reach the store (the record in memory is
+// kept either way).
+bool SaveSettings(SettingsContext& context);
 
 // Copies [Tracker] "File" 1..32 of the defaults file to the values
 // "TrackerFile" n of the settings key, once ("IsTrackerInRegistry").
