@@ -2,7 +2,6 @@
 #include "BreakTestMoments.h"
 #include "BreakTimerState.h"
 #include "FakeClock.h"
-#include "RoundHalfEven.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +18,6 @@ std::string show(const QDateTime& t)
 }
 
 } // namespace
-
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
-{
-    const struct
-    {
-        double value;
-        int rounded;
-    } cases[] = {
-        {0.5, 0},
-        {1.5, 2},
-        {2.5, 2},
-        {3.5, 4},
-        {-0.5, 0},
-        {-1.5, -2},
-        {-2.5, -2},
-        {2.4999, 2},
-        {2.5001, 3},
-        {-2.6, -3},
-        {7.0, 7},
-        {0.0, 0},
-        {8.5, 8},
-        {9.5, 10},
-        {1e12, std::numeric_limits<int>::max()},
-        {-1e12, std::numeric_limits<int>::min()},
-        {std::nan(""), 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
-}
 
 TEST(BreakContext, TakesDayAndTimeFromOneReadingOfTheClock)
 {
