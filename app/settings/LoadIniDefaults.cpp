@@ -135,6 +135,8 @@ void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers)
     if (s.SplashSequenceCount == 0 && initialized == 0)
         FillDefaultSplashSequence(s);
 
+    KeepPositionsInLists(s);
+
     if (Exist(InFolder(context.programFolder, QStringLiteral("KELVARA.DAT")))) {
         const int count = LoadDistributionData(context);
         ApplyDistributionData(context, count);

@@ -18,8 +18,10 @@ bool samePath(const QString& a, const QString& b)
 QString normalizedPath(QString path)
 {
     path = path.trimmed();
-    while (path.endsWith(QLatin1Char('\\')))
+    while (path.endsWith(QLatin1Char('\\'))) {
         path.chop(1);
+        path = path.trimmed();
+    }
     return path;
 }
 
@@ -108,25 +110,49 @@ bool isTextType(uint32_t type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
+// A value name that a file written by FormatRegistryFile carries back
+// unchanged: the quoted form holds any character but line breaks and nulls.
+bool isWritableName(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c == QChar(0) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+// A line that may continue the hex data of the line before it: regedit
+// indents them; a line that begins a key, a value or a comment never does.
+bool isContinuation(const QString& trimmedLine)
+{
+    if (trimmedLine.isEmpty())
+        return false;
+    const QChar c = trimmedLine.front();
+    return c != QLatin1Char('[') && c != QLatin1Char('"') && c != QLatin1Char('@') && c != QLatin1Char(';');
+}
+
 struct Parser
 {
     QStringList lines;
     bool unicodeFile = true;
     RegistryTree tree;
     RegistryParseError error;
+    QList<RegistryParseError> skipped;
+    QString reason; // why the value being read was refused
 
-    bool fail(int index, const QString& reason)
+    bool refuse(const QString& why)
     {
-        error = {index + 1, reason};
+        reason = why;
         return false;
     }
 
     // The data of a value line, with its continuation lines joined.
-    QString joinedData(QString data, int& index)
+    QString joinedData(QString data, int& index) const
     {
         if (!data.trimmed().startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
             return data;
-        while (data.trimmed().endsWith(QLatin1Char('\\')) && index + 1 < lines.size()) {
+        while (data.trimmed().endsWith(QLatin1Char('\\')) && index + 1 < lines.size() &&
+               isContinuation(lines.at(index + 1).trimmed())) {
             data = data.trimmed();
             data.chop(1);
             data += lines.at(++index).trimmed();
@@ -134,7 +160,22 @@ struct Parser
         return data;
     }
 
-    bool parseValueData(const QString& dataText, RegistryValue& value, bool& remove, int index)
+    // Lines first..last go to the unread lines of the key (or of the file
+    // when key is below 0). With extendLast they belong to the place
+    // skipped just before (the lines of a key that cannot be read).
+    void skip(qsizetype key, int first, int last, const QString& why, bool extendLast = false)
+    {
+        QStringList& unread = key < 0 ? tree.unreadLines : tree.keys[key].unreadLines;
+        for (int i = first; i <= last; ++i)
+            unread.append(lines.at(i));
+        if (extendLast && !skipped.isEmpty()) {
+            skipped.back().lineCount = last + 1 - skipped.back().line + 1;
+            return;
+        }
+        skipped.append({first + 1, last - first + 1, why, lines.at(first)});
+    }
+
+    bool parseValueData(const QString& dataText, RegistryValue& value, bool& remove)
     {
         const QString data = dataText.trimmed();
         remove = false;
@@ -146,7 +187,7 @@ struct Parser
             qsizetype pos = 0;
             const auto text = parseQuoted(data, pos);
             if (!text || !data.mid(pos).trimmed().isEmpty())
-                return fail(index, QStringLiteral("malformed text value"));
+                return refuse(QStringLiteral("malformed text value"));
             value.type = REG_SZ;
             value.data = RegistryTextData(*text);
             return true;
@@ -155,7 +196,7 @@ struct Parser
         if (lower.startsWith(QLatin1String("dword:"))) {
             const auto number = parseHexNumber(data.mid(6).trimmed(), 8);
             if (!number)
-                return fail(index, QStringLiteral("malformed dword value"));
+                return refuse(QStringLiteral("malformed dword value"));
             value.type = REG_DWORD;
             value.data.resize(4);
             for (int i = 0; i < 4; ++i)
@@ -165,20 +206,20 @@ struct Parser
         if (lower.startsWith(QLatin1String("hex"))) {
             qsizetype colon = data.indexOf(QLatin1Char(':'));
             if (colon < 0)
-                return fail(index, QStringLiteral("malformed hex value"));
+                return refuse(QStringLiteral("malformed hex value"));
             const QString kind = data.left(colon).trimmed();
             uint32_t type = REG_BINARY;
             if (kind.size() > 3) {
                 if (!kind.endsWith(QLatin1Char(')')) || kind.at(3) != QLatin1Char('('))
-                    return fail(index, QStringLiteral("malformed hex type"));
+                    return refuse(QStringLiteral("malformed hex type"));
                 const auto n = parseHexNumber(kind.mid(4, kind.size() - 5).trimmed(), 8);
                 if (!n)
-                    return fail(index, QStringLiteral("malformed hex type"));
+                    return refuse(QStringLiteral("malformed hex type"));
                 type = *n;
             }
             const auto bytes = parseHexBytes(data.mid(colon + 1));
             if (!bytes)
-                return fail(index, QStringLiteral("malformed hex bytes"));
+                return refuse(QStringLiteral("malformed hex bytes"));
             value.type = type;
             value.data = *bytes;
             // Old exports hold texts in the single-byte code page.
@@ -188,7 +229,52 @@ struct Parser
             }
             return true;
         }
-        return fail(index, QStringLiteral("unknown value data"));
+        return refuse(QStringLiteral("unknown value data"));
+    }
+
+    // One value line (and its continuation lines) of the key; false, with
+    // the reason, when it cannot be taken.
+    bool parseValueLine(const QString& line, int& index, qsizetype key)
+    {
+        RegistryValue value;
+        qsizetype pos = 0;
+        if (line.startsWith(QLatin1Char('@'))) {
+            pos = 1;
+        } else if (line.startsWith(QLatin1Char('"'))) {
+            const auto name = parseQuoted(line, pos);
+            if (!name)
+                return refuse(QStringLiteral("malformed value name"));
+            value.name = *name;
+        } else {
+            return refuse(QStringLiteral("unknown line"));
+        }
+        while (pos < line.size() && line.at(pos).isSpace())
+            ++pos;
+        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+            return refuse(QStringLiteral("value without '='"));
+        const QString data = joinedData(line.mid(pos + 1), index);
+        bool remove = false;
+        if (!parseValueData(data, value, remove))
+            return false;
+        if (!isWritableName(value.name))
+            return refuse(QStringLiteral("value name with a line break or a null"));
+        if (key < 0)
+            return refuse(QStringLiteral("value outside a key"));
+        if (remove)
+            RemoveRegistryValue(tree.keys[key], value.name);
+        else
+            SetRegistryValue(tree.keys[key], value);
+        return true;
+    }
+
+    qsizetype keyIndex(const QString& path)
+    {
+        for (qsizetype i = 0; i < tree.keys.size(); ++i) {
+            if (samePath(tree.keys[i].path, path))
+                return i;
+        }
+        tree.keys.append({path, {}, {}});
+        return tree.keys.size() - 1;
     }
 
     bool parse()
@@ -201,61 +287,47 @@ struct Parser
         const QString header = lines.at(index).trimmed();
         if (header == kHeader4)
             unicodeFile = false;
-        else if (header != kHeader5)
-            return fail(index, QStringLiteral("not a registry export"));
+        else if (header != kHeader5) {
+            error = {index + 1, 1, QStringLiteral("not a registry export"), lines.at(index)};
+            return false;
+        }
 
-        RegistryKeyData* current = nullptr;
-        bool inRemovedKey = false;
+        qsizetype current = -1; // the key being read; below 0 outside any key
+        bool lostKey = false;   // the last key line could not be read: its lines are kept aside
         for (++index; index < lines.size(); ++index) {
             const QString line = lines.at(index).trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
                 continue;
             if (line.startsWith(QLatin1Char('['))) {
-                if (!line.endsWith(QLatin1Char(']')))
-                    return fail(index, QStringLiteral("malformed key line"));
                 QString path = line.mid(1, line.size() - 2);
                 const bool removal = path.startsWith(QLatin1Char('-'));
                 path = normalizedPath(removal ? path.mid(1) : path);
-                if (!path.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive))
-                    return fail(index, QStringLiteral("key outside the registry roots"));
+                if (!line.endsWith(QLatin1Char(']')) ||
+                    !path.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive)) {
+                    // Values below it belong to a key that cannot be
+                    // named; they are kept with it, where they stood.
+                    skip(current, index, index,
+                         line.endsWith(QLatin1Char(']')) ? QStringLiteral("key outside the registry roots")
+                                                         : QStringLiteral("malformed key line"));
+                    lostKey = true;
+                    continue;
+                }
+                lostKey = false;
                 if (removal) {
                     tree.removeKey(path);
-                    current = nullptr;
-                    inRemovedKey = true;
+                    current = -1;
                 } else {
-                    current = &tree.ensureKey(path);
-                    inRemovedKey = false;
+                    current = keyIndex(path);
                 }
                 continue;
             }
-
-            RegistryValue value;
-            qsizetype pos = 0;
-            if (line.startsWith(QLatin1Char('@'))) {
-                pos = 1;
-            } else if (line.startsWith(QLatin1Char('"'))) {
-                const auto name = parseQuoted(line, pos);
-                if (!name)
-                    return fail(index, QStringLiteral("malformed value name"));
-                value.name = *name;
-            } else {
-                return fail(index, QStringLiteral("unknown line"));
+            if (lostKey) {
+                skip(current, index, index, QString(), true);
+                continue;
             }
-            while (pos < line.size() && line.at(pos).isSpace())
-                ++pos;
-            if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-                return fail(index, QStringLiteral("value without '='"));
-            if (!current || inRemovedKey)
-                return fail(index, QStringLiteral("value outside a key"));
             const int first = index;
-            const QString data = joinedData(line.mid(pos + 1), index);
-            bool remove = false;
-            if (!parseValueData(data, value, remove, first))
-                return false;
-            if (remove)
-                RemoveRegistryValue(*current, value.name);
-            else
-                SetRegistryValue(*current, value);
+            if (!parseValueLine(line, index, current))
+                skip(current, first, index, reason);
         }
         return true;
     }
@@ -335,7 +407,7 @@ RegistryKeyData& RegistryTree::ensureKey(const QString& path)
 {
     if (RegistryKeyData* key = findKey(path))
         return *key;
-    keys.append({normalizedPath(path), {}});
+    keys.append({normalizedPath(path), {}, {}});
     return keys.back();
 }
 
@@ -388,7 +460,8 @@ QString TextOfRegistryData(const QByteArray& data)
     return end < 0 ? text : text.left(end);
 }
 
-std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryParseError* error)
+std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryParseError* error,
+                                              QList<RegistryParseError>* skipped)
 {
     Parser parser;
     QString text = DecodeTextFile(bytes).text;
@@ -399,12 +472,19 @@ std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryP
             *error = parser.error;
         return std::nullopt;
     }
-    return parser.tree;
+    if (skipped)
+        *skipped = std::move(parser.skipped);
+    return std::move(parser.tree);
 }
 
 QByteArray FormatRegistryFile(const RegistryTree& tree)
 {
     QString out = kHeader5 + QStringLiteral("\r\n\r\n");
+    if (!tree.unreadLines.isEmpty()) {
+        for (const QString& line : tree.unreadLines)
+            out += line + QStringLiteral("\r\n");
+        out += QStringLiteral("\r\n");
+    }
     for (const RegistryKeyData& key : tree.keys) {
         out += QLatin1Char('[') + key.path + QStringLiteral("]\r\n");
         for (const RegistryValue& value : key.values) {
@@ -424,6 +504,8 @@ QByteArray FormatRegistryFile(const RegistryTree& tree)
                 appendHex(out, name + QStringLiteral("=hex(%1):").arg(value.type, 0, 16), value.data);
             }
         }
+        for (const QString& line : key.unreadLines)
+            out += line + QStringLiteral("\r\n");
         out += QStringLiteral("\r\n");
     }
     return out.toUtf8();

@@ -167,8 +167,10 @@ RegistryStore::Loaded RegistryStore::readUnlocked(bool setAsideWhenBroken)
         return loaded;
     }
     RegistryParseError parseError;
-    if (auto tree = ParseRegistryFile(bytes, &parseError)) {
+    QList<RegistryParseError> skipped;
+    if (auto tree = ParseRegistryFile(bytes, &parseError, &skipped)) {
         loaded.tree = std::move(*tree);
+        reportSkipped(skipped);
         return loaded;
     }
     loaded.broken = true;
@@ -201,6 +203,30 @@ RegistryStore::Loaded RegistryStore::load()
     return readUnlocked(true);
 }
 
+void RegistryStore::reportSkipped(const QList<RegistryParseError>& skipped)
+{
+    for (const RegistryParseError& line : skipped) {
+        // Each line is named once, however often the store is read again.
+        if (m_reportedLines.contains(line.text))
+            continue;
+        m_reportedLines.insert(line.text);
+        QString text = line.text.trimmed();
+        if (text.size() > 80)
+            text = text.left(77) + QStringLiteral("...");
+        const QString extent =
+            line.lineCount > 1
+                ? QStringLiteral("lines %1-%2").arg(line.line).arg(line.line + line.lineCount - 1)
+                : QStringLiteral("line %1").arg(line.line);
+        warn(
+            QStringLiteral("the settings file %1: %2 cannot be read (%3) and %4 skipped; %5 kept in the file "
+                           "as it stands: %6")
+                .arg(m_storeFile, extent,
+                     line.reason.isEmpty() ? QStringLiteral("key that cannot be read") : line.reason,
+                     line.lineCount > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+                     line.lineCount > 1 ? QStringLiteral("they are") : QStringLiteral("it is"), text));
+    }
+}
+
 bool RegistryStore::setAside(const RegistryParseError& error)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -212,8 +238,9 @@ bool RegistryStore::setAside(const RegistryParseError& error)
         // rename(2) would replace an existing file; a hard link never does.
         if (::link(store.constData(), QFile::encodeName(aside).constData()) == 0) {
             ::unlink(store.constData());
-            warn(QStringLiteral("the settings file %1 cannot be read (line %2: %3); it is kept as %4 and the "
-                                "settings start from their defaults")
+            warn(QStringLiteral(
+                     "the settings file %1 is no settings store (line %2: %3); it is kept as %4 and "
+                     "the settings start from their defaults")
                      .arg(m_storeFile)
                      .arg(error.line)
                      .arg(error.reason, aside));
@@ -222,8 +249,8 @@ bool RegistryStore::setAside(const RegistryParseError& error)
         if (errno != EEXIST)
             break;
     }
-    warn(QStringLiteral("the settings file %1 cannot be read (line %2: %3) and cannot be kept aside; the "
-                        "settings start from their defaults and are not saved")
+    warn(QStringLiteral("the settings file %1 is no settings store (line %2: %3) and cannot be kept aside; "
+                        "the settings start from their defaults and are not saved")
              .arg(m_storeFile)
              .arg(error.line)
              .arg(error.reason));
@@ -236,7 +263,7 @@ RegistryHandle RegistryStore::openHandle(const RegistryTree& tree, const QString
     key.created = created;
     if (const RegistryKeyData* data = tree.findKey(path))
         key.atOpen = data->values;
-    key.current = {path, key.atOpen};
+    key.current = {path, key.atOpen, {}};
     RegistryHandle handle = m_nextHandle++;
     if (m_nextHandle == 0)
         m_nextHandle = 1;

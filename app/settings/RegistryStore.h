@@ -3,6 +3,7 @@
 #include "RegistryFileFormat.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -39,6 +40,11 @@ inline constexpr int32_t CantWrite = 1013;  // ERROR_CANTWRITE
 // under an advisory lock, re-reads the file first and changes only the
 // values this handle changed, so that two programs sharing the store never
 // drop each other's values; the new file replaces the old one atomically.
+//
+// A line of the file that cannot be read is skipped (every other value is
+// read), named once on stderr and written back unchanged by every save. A
+// file that is no registry export at all is set aside under another name
+// and the store starts empty.
 //
 // No operation raises an error: reads give the caller's default, opens
 // give 0, writes give a result code, and every operation leaves its result
@@ -101,13 +107,14 @@ private:
     struct Loaded
     {
         int32_t code = RegistryResult::Success;
-        bool broken = false; // the file exists but does not parse
+        bool broken = false; // the file exists but is no registry export
         RegistryTree tree;
     };
 
     Loaded load();
     Loaded readUnlocked(bool setAsideWhenBroken);
     bool setAside(const RegistryParseError& error);
+    void reportSkipped(const QList<RegistryParseError>& skipped);
     RegistryHandle openHandle(const RegistryTree& tree, const QString& path, bool created);
     OpenedKey* opened(RegistryHandle handle);
     const RegistryValue* query(RegistryHandle handle, const QString& name, qsizetype& size);
@@ -120,6 +127,7 @@ private:
     std::map<RegistryHandle, OpenedKey> m_handles;
     RegistryHandle m_nextHandle = 1;
     bool m_reportedUnreadable = false;
+    QSet<QString> m_reportedLines;
     std::function<void()> m_beforeReplace;
 };
 
