@@ -12,23 +12,24 @@ namespace {
 class DefaultsFile
 {
 public:
-    explicit DefaultsFile(QString path) : m_path(std::move(path)) {}
+    // The file is read and taken apart once, here.
+    explicit DefaultsFile(const QString& path) : m_profile(path) {}
 
     // The profile-integer rule, taken only when it fits the field.
     void integer(const char* section, const QString& key, int32_t defaultValue, int16_t& field) const
     {
-        const int32_t value = ProfileInt(QLatin1String(section), key, defaultValue, m_path);
+        const int32_t value = m_profile.integer(QLatin1String(section), key, defaultValue);
         if (FitsInt16(value))
             field = static_cast<int16_t>(value);
     }
     int32_t integer(const char* section, const QString& key, int32_t defaultValue) const
     {
-        return ProfileInt(QLatin1String(section), key, defaultValue, m_path);
+        return m_profile.integer(QLatin1String(section), key, defaultValue);
     }
     // At most three characters are seen (a buffer of four).
     QString shortText(const char* section, const QString& key, const char* defaultText) const
     {
-        return ProfileString(QLatin1String(section), key, QLatin1String(defaultText), 4, m_path).toUpper();
+        return m_profile.string(QLatin1String(section), key, QLatin1String(defaultText), 4).toUpper();
     }
     bool yesNo(const char* section, const QString& key, const char* defaultText) const
     {
@@ -36,15 +37,15 @@ public:
     }
     int64_t numberText(const char* section, const QString& key) const
     {
-        return LeadingNumber(ProfileString(QLatin1String(section), key, QString(), 4, m_path));
+        return LeadingNumber(m_profile.string(QLatin1String(section), key, QString(), 4));
     }
     QString text(const char* section, const QString& key, int bufferSize) const
     {
-        return ProfileString(QLatin1String(section), key, QString(), bufferSize, m_path);
+        return m_profile.string(QLatin1String(section), key, QString(), bufferSize);
     }
 
 private:
-    QString m_path;
+    ProfileReader m_profile;
 };
 
 QString numbered(const char* name, int n)

@@ -21,9 +21,9 @@ void MoveTrackerFiles(SettingsContext& context)
         reg.CloseKey(key);
         return;
     }
+    const ProfileReader defaults(context.settings.IniPath);
     for (int n = 1; n <= 32; ++n) {
-        const QString file = ProfileString(QStringLiteral("Tracker"), numbered("File", n), QString(), 256,
-                                           context.settings.IniPath);
+        const QString file = defaults.string(QStringLiteral("Tracker"), numbered("File", n), QString(), 256);
         if (!file.isEmpty())
             reg.WriteString(key, numbered("TrackerFile", n), file);
     }

@@ -5,15 +5,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <map>
+
 namespace {
 
 const QString kHeader5 = QStringLiteral("Windows Registry Editor Version 5.00");
 const QString kHeader4 = QStringLiteral("REGEDIT4");
-
-bool samePath(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
 
 QString normalizedPath(QString path)
 {
@@ -23,12 +20,6 @@ QString normalizedPath(QString path)
         path = path.trimmed();
     }
     return path;
-}
-
-bool isBelow(const QString& path, const QString& parent)
-{
-    return path.size() > parent.size() + 1 && path.at(parent.size()) == QLatin1Char('\\') &&
-           samePath(path.left(parent.size()), parent);
 }
 
 int hexDigit(QChar c)
@@ -131,11 +122,44 @@ bool isContinuation(const QString& trimmedLine)
     return c != QLatin1Char('[') && c != QLatin1Char('"') && c != QLatin1Char('@') && c != QLatin1Char(';');
 }
 
+// A key while the file is read: removals leave gaps that are closed once
+// at the end, so that no line costs more than its own length.
+struct KeyDraft
+{
+    RegistryKeyData key; // path and unread lines
+    QList<std::optional<RegistryValue>> values;
+    QHash<QString, qsizetype> positions; // case-folded name -> place in values
+    bool removed = false;
+
+    void set(RegistryValue value)
+    {
+        const QString folded = value.name.toCaseFolded();
+        const auto found = positions.constFind(folded);
+        if (found != positions.cend()) {
+            values[*found]->type = value.type;
+            values[*found]->data = std::move(value.data);
+            return;
+        }
+        positions.insert(folded, values.size());
+        values.append(std::move(value));
+    }
+    void remove(const QString& name)
+    {
+        const auto found = positions.constFind(name.toCaseFolded());
+        if (found == positions.cend())
+            return;
+        values[*found].reset();
+        positions.erase(found);
+    }
+};
+
 struct Parser
 {
     QStringList lines;
     bool unicodeFile = true;
     RegistryTree tree;
+    QList<KeyDraft> drafts;
+    std::map<QString, qsizetype> liveKeys; // case-folded path -> draft, while not removed
     RegistryParseError error;
     QList<RegistryParseError> skipped;
     QString reason; // why the value being read was refused
@@ -147,15 +171,20 @@ struct Parser
     }
 
     // The data of a value line, with its continuation lines joined.
-    QString joinedData(QString data, int& index) const
+    QString joinedData(const QString& first, int& index) const
     {
-        if (!data.trimmed().startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
+        QString data = first.trimmed();
+        if (!data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
             return data;
-        while (data.trimmed().endsWith(QLatin1Char('\\')) && index + 1 < lines.size() &&
-               isContinuation(lines.at(index + 1).trimmed())) {
-            data = data.trimmed();
+        while (data.endsWith(QLatin1Char('\\')) && index + 1 < lines.size()) {
+            const QString next = lines.at(index + 1).trimmed();
+            if (!isContinuation(next))
+                break;
             data.chop(1);
-            data += lines.at(++index).trimmed();
+            while (!data.isEmpty() && data.back().isSpace())
+                data.chop(1);
+            data += next;
+            ++index;
         }
         return data;
     }
@@ -165,7 +194,7 @@ struct Parser
     // skipped just before (the lines of a key that cannot be read).
     void skip(qsizetype key, int first, int last, const QString& why, bool extendLast = false)
     {
-        QStringList& unread = key < 0 ? tree.unreadLines : tree.keys[key].unreadLines;
+        QStringList& unread = key < 0 ? tree.unreadLines : drafts[key].key.unreadLines;
         for (int i = first; i <= last; ++i)
             unread.append(lines.at(i));
         if (extendLast && !skipped.isEmpty()) {
@@ -261,20 +290,49 @@ struct Parser
         if (key < 0)
             return refuse(QStringLiteral("value outside a key"));
         if (remove)
-            RemoveRegistryValue(tree.keys[key], value.name);
+            drafts[key].remove(value.name);
         else
-            SetRegistryValue(tree.keys[key], value);
+            drafts[key].set(std::move(value));
         return true;
     }
 
     qsizetype keyIndex(const QString& path)
     {
-        for (qsizetype i = 0; i < tree.keys.size(); ++i) {
-            if (samePath(tree.keys[i].path, path))
-                return i;
+        const auto [found, added] = liveKeys.try_emplace(path.toCaseFolded(), drafts.size());
+        if (added)
+            drafts.append({RegistryKeyData(path), {}, {}, false});
+        return found->second;
+    }
+
+    // Removes the key and every key below it. Each key is removed at most
+    // once, and the keys below a path follow it in the sorted map.
+    void removeKey(const QString& path)
+    {
+        const QString folded = path.toCaseFolded();
+        if (const auto found = liveKeys.find(folded); found != liveKeys.end()) {
+            drafts[found->second].removed = true;
+            liveKeys.erase(found);
         }
-        tree.keys.append({path, {}, {}});
-        return tree.keys.size() - 1;
+        const QString below = folded + QLatin1Char('\\');
+        auto next = liveKeys.lower_bound(below);
+        while (next != liveKeys.end() && next->first.startsWith(below)) {
+            drafts[next->second].removed = true;
+            next = liveKeys.erase(next);
+        }
+    }
+
+    void finish()
+    {
+        for (KeyDraft& draft : drafts) {
+            if (draft.removed)
+                continue;
+            RegistryKeyData& key = tree.appendKey(std::move(draft.key));
+            for (std::optional<RegistryValue>& value : draft.values) {
+                if (value)
+                    key.set(*value);
+            }
+        }
+        drafts.clear();
     }
 
     bool parse()
@@ -314,7 +372,7 @@ struct Parser
                 }
                 lostKey = false;
                 if (removal) {
-                    tree.removeKey(path);
+                    removeKey(path);
                     current = -1;
                 } else {
                     current = keyIndex(path);
@@ -329,6 +387,7 @@ struct Parser
             if (!parseValueLine(line, index, current))
                 skip(current, first, index, reason);
         }
+        finish();
         return true;
     }
 };
@@ -378,14 +437,55 @@ void appendHex(QString& out, QString line, const QByteArray& data)
 
 } // namespace
 
+namespace {
+
+QString foldedName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+QString NormalizedRegistryPath(QString path)
+{
+    return normalizedPath(std::move(path));
+}
+
+const RegistryValue* RegistryKeyData::find(const QString& name) const
+{
+    const auto found = m_positions.constFind(foldedName(name));
+    return found == m_positions.cend() ? nullptr : &m_values[*found];
+}
+
+void RegistryKeyData::set(const RegistryValue& value)
+{
+    const QString folded = foldedName(value.name);
+    const auto found = m_positions.constFind(folded);
+    if (found != m_positions.cend()) {
+        RegistryValue& existing = m_values[*found];
+        existing.type = value.type;
+        existing.data = value.data;
+        return;
+    }
+    m_positions.insert(folded, m_values.size());
+    m_values.append(value);
+}
+
+void RegistryKeyData::remove(const QString& name)
+{
+    const auto found = m_positions.constFind(foldedName(name));
+    if (found == m_positions.cend())
+        return;
+    m_values.removeAt(*found);
+    m_positions.clear();
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_positions.insert(foldedName(m_values[i].name), i);
+}
+
 RegistryKeyData* RegistryTree::findKey(const QString& path)
 {
-    const QString wanted = normalizedPath(path);
-    for (RegistryKeyData& key : keys) {
-        if (samePath(key.path, wanted))
-            return &key;
-    }
-    return nullptr;
+    const auto found = m_positions.constFind(foldedName(normalizedPath(path)));
+    return found == m_positions.cend() ? nullptr : &m_keys[*found];
 }
 
 const RegistryKeyData* RegistryTree::findKey(const QString& path) const
@@ -395,53 +495,42 @@ const RegistryKeyData* RegistryTree::findKey(const QString& path) const
 
 bool RegistryTree::keyExists(const QString& path) const
 {
-    const QString wanted = normalizedPath(path);
-    for (const RegistryKeyData& key : keys) {
-        if (samePath(key.path, wanted) || isBelow(key.path, wanted))
-            return true;
-    }
-    return false;
+    const QString wanted = foldedName(normalizedPath(path));
+    if (m_positions.contains(wanted))
+        return true;
+    // Sub-keys sort together right after their parent's path and a separator.
+    const QString below = wanted + QLatin1Char('\\');
+    const auto next = m_positions.lowerBound(below);
+    return next != m_positions.cend() && next.key().startsWith(below);
 }
 
 RegistryKeyData& RegistryTree::ensureKey(const QString& path)
 {
     if (RegistryKeyData* key = findKey(path))
         return *key;
-    keys.append({normalizedPath(path), {}, {}});
-    return keys.back();
+    return appendKey(RegistryKeyData(normalizedPath(path)));
 }
 
-void RegistryTree::removeKey(const QString& path)
+RegistryKeyData& RegistryTree::appendKey(RegistryKeyData key)
 {
-    const QString wanted = normalizedPath(path);
-    keys.removeIf(
-        [&](const RegistryKeyData& key) { return samePath(key.path, wanted) || isBelow(key.path, wanted); });
+    m_positions.insert(foldedName(key.path), m_keys.size());
+    m_keys.append(std::move(key));
+    return m_keys.back();
 }
 
 const RegistryValue* FindRegistryValue(const RegistryKeyData& key, const QString& name)
 {
-    for (const RegistryValue& value : key.values) {
-        if (samePath(value.name, name))
-            return &value;
-    }
-    return nullptr;
+    return key.find(name);
 }
 
 void SetRegistryValue(RegistryKeyData& key, const RegistryValue& value)
 {
-    for (RegistryValue& existing : key.values) {
-        if (samePath(existing.name, value.name)) {
-            existing.type = value.type;
-            existing.data = value.data;
-            return;
-        }
-    }
-    key.values.append(value);
+    key.set(value);
 }
 
 void RemoveRegistryValue(RegistryKeyData& key, const QString& name)
 {
-    key.values.removeIf([&](const RegistryValue& v) { return samePath(v.name, name); });
+    key.remove(name);
 }
 
 QByteArray RegistryTextData(const QString& text)
@@ -485,9 +574,9 @@ QByteArray FormatRegistryFile(const RegistryTree& tree)
             out += line + QStringLiteral("\r\n");
         out += QStringLiteral("\r\n");
     }
-    for (const RegistryKeyData& key : tree.keys) {
+    for (const RegistryKeyData& key : tree.keys()) {
         out += QLatin1Char('[') + key.path + QStringLiteral("]\r\n");
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryValue& value : key.values()) {
             const QString name = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
             QString text;
             if (isPlainText(value, text)) {

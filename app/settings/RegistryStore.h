@@ -43,8 +43,11 @@ inline constexpr int32_t CantWrite = 1013;  // ERROR_CANTWRITE
 //
 // A line of the file that cannot be read is skipped (every other value is
 // read), named once on stderr and written back unchanged by every save. A
-// file that is no registry export at all is set aside under another name
-// and the store starts empty.
+// file that is no registry export at all, or is larger than kMaxStoreSize,
+// is set aside under another name and the store starts empty. A link of
+// another user, a FIFO or a device at the store's name is neither read nor
+// written over. The file is taken apart once for as long as it does not
+// change, in time linear in its size.
 //
 // No operation raises an error: reads give the caller's default, opens
 // give 0, writes give a result code, and every operation leaves its result
@@ -54,6 +57,9 @@ inline constexpr int32_t CantWrite = 1013;  // ERROR_CANTWRITE
 class RegistryStore
 {
 public:
+    // kelvara's own store is a few KB; one beyond this was not made by it.
+    static constexpr qint64 kMaxStoreSize = 4 * 1024 * 1024;
+
     explicit RegistryStore(QString storeFile);
     // Closes (and so saves) every handle still open.
     ~RegistryStore();
@@ -92,6 +98,13 @@ public:
     int32_t WriteNumber(RegistryHandle handle, const QString& name, int32_t number);
     int32_t WriteFlag(RegistryHandle handle, const QString& name, bool flag);
 
+    // Called with the reason whenever values could not be saved, and once
+    // when the file cannot be read (nothing will be saved then).
+    void setSaveFailureListener(std::function<void(const QString& reason)> listener)
+    {
+        m_saveFailure = std::move(listener);
+    }
+
     // For tests that interrupt a save: runs after the new contents are
     // written and flushed to the temporary file, before it replaces the
     // store file.
@@ -101,19 +114,20 @@ private:
     struct OpenedKey
     {
         RegistryKeyData current; // the key's path and its values as this handle sees them
-        QList<RegistryValue> atOpen;
+        RegistryKeyData atOpen;
         bool created = false;
     };
     struct Loaded
     {
         int32_t code = RegistryResult::Success;
+        QString reason;      // why the file cannot be read, when it cannot
         bool broken = false; // the file exists but is no registry export
         RegistryTree tree;
     };
 
     Loaded load();
     Loaded readUnlocked(bool setAsideWhenBroken);
-    bool setAside(const RegistryParseError& error);
+    bool setAside(const QString& why);
     void reportSkipped(const QList<RegistryParseError>& skipped);
     RegistryHandle openHandle(const RegistryTree& tree, const QString& path, bool created);
     OpenedKey* opened(RegistryHandle handle);
@@ -128,6 +142,12 @@ private:
     RegistryHandle m_nextHandle = 1;
     bool m_reportedUnreadable = false;
     QSet<QString> m_reportedLines;
+    std::function<void(const QString&)> m_saveFailure;
+    // The file as last read and taken apart: opening a key again while it
+    // is unchanged costs a read, not a parse.
+    bool m_cached = false;
+    QByteArray m_cachedBytes;
+    RegistryTree m_cachedTree;
     std::function<void()> m_beforeReplace;
 };
 

@@ -39,11 +39,11 @@ TEST(RegistryFileFormat, ReadsARegeditExport)
     RegistryParseError error;
     const auto tree = ParseRegistryFile(regeditExport(), &error);
     ASSERT_TRUE(tree) << error.line << ": " << error.reason.toStdString();
-    ASSERT_EQ(tree->keys.size(), 2);
+    ASSERT_EQ(tree->keys().size(), 2);
     const RegistryKeyData* key =
         tree->findKey(QStringLiteral("hkey_current_user\\software\\veltrix\\kelvara"));
     ASSERT_NE(key, nullptr);
-    ASSERT_EQ(key->values.size(), 7);
+    ASSERT_EQ(key->values().size(), 7);
 
     const RegistryValue* interval = FindRegistryValue(*key, QStringLiteral("INTERVAL"));
     ASSERT_NE(interval, nullptr);
@@ -116,9 +116,9 @@ TEST(RegistryFileFormat, OlderExportsAndRemovals)
     ASSERT_TRUE(tree);
     const RegistryKeyData* a = tree->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\A"));
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->values.size(), 1);
-    EXPECT_EQ(a->values[0].type, REG_EXPAND_SZ);
-    EXPECT_EQ(TextOfRegistryData(a->values[0].data), QStringLiteral("%A%"));
+    ASSERT_EQ(a->values().size(), 1);
+    EXPECT_EQ(a->values()[0].type, REG_EXPAND_SZ);
+    EXPECT_EQ(TextOfRegistryData(a->values()[0].data), QStringLiteral("%A%"));
     EXPECT_FALSE(tree->keyExists(QStringLiteral("HKEY_CURRENT_USER\\Software\\B")));
 }
 
@@ -254,14 +254,14 @@ TEST(RegistryFileFormat, WritesWhatItReadsBack)
 
     const auto back = ParseRegistryFile(bytes);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->keys.size(), 1);
-    const RegistryKeyData& read = back->keys[0];
-    ASSERT_EQ(read.values.size(), key.values.size());
-    for (qsizetype i = 0; i < key.values.size(); ++i) {
-        SCOPED_TRACE(key.values[i].name.toStdString());
-        EXPECT_EQ(read.values[i].name, key.values[i].name);
-        EXPECT_EQ(read.values[i].type, key.values[i].type);
-        EXPECT_EQ(read.values[i].data, key.values[i].data);
+    ASSERT_EQ(back->keys().size(), 1);
+    const RegistryKeyData& read = back->keys()[0];
+    ASSERT_EQ(read.values().size(), key.values().size());
+    for (qsizetype i = 0; i < key.values().size(); ++i) {
+        SCOPED_TRACE(key.values()[i].name.toStdString());
+        EXPECT_EQ(read.values()[i].name, key.values()[i].name);
+        EXPECT_EQ(read.values()[i].type, key.values()[i].type);
+        EXPECT_EQ(read.values()[i].data, key.values()[i].data);
     }
 }
 
