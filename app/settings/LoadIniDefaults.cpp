@@ -12,8 +12,7 @@ namespace {
 class DefaultsFile
 {
 public:
-    // The file is read and taken apart once, here.
-    explicit DefaultsFile(const QString& path) : m_profile(path) {}
+    explicit DefaultsFile(const ProfileReader& profile) : m_profile(profile) {}
 
     // The profile-integer rule, taken only when it fits the field.
     void integer(const char* section, const QString& key, int32_t defaultValue, int16_t& field) const
@@ -45,7 +44,7 @@ public:
     }
 
 private:
-    ProfileReader m_profile;
+    const ProfileReader& m_profile;
 };
 
 QString numbered(const char* name, int n)
@@ -70,10 +69,10 @@ int16_t readSequence(const DefaultsFile& ini, const char* section, std::array<in
 
 } // namespace
 
-void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers)
+void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers, const ProfileReader& defaults)
 {
     Settings& s = context.settings;
-    const DefaultsFile ini(s.IniPath);
+    const DefaultsFile ini(defaults);
 
     ini.integer("Setup", QStringLiteral("Interval"), 30, s.Interval);
     ini.integer("Setup", QStringLiteral("NumStretches"), 3, s.NumStretches);
