@@ -97,6 +97,7 @@ void frmOptions::buildControls()
     whenLayout->addLayout(hours);
     whenLayout->addSpacing(4);
     whenLayout->addLayout(selectRow);
+    whenLayout->addStretch();
 
     // Sounds.
     frSounds = makeFrame(this, "frSounds", QStringLiteral("Sounds"));
@@ -150,6 +151,7 @@ void frmOptions::buildControls()
     generalLayout->addLayout(numberRow);
     for (QCheckBox* box : {chkShowCountdown, chkShowMessages, chkShowStanding, chkSmartTimer, chkWarning})
         generalLayout->addWidget(box);
+    generalLayout->addStretch();
 
     // Time To Stretch: how a due break shows itself.
     frTimeToStretch = makeFrame(this, "frTimeToStretch", QStringLiteral("Time To Stretch"));
@@ -162,10 +164,14 @@ void frmOptions::buildControls()
               "optShowLowerRight");
     optUseBalloon =
         named(new QRadioButton(QStringLiteral("Use a balloon tool tip"), frTimeToStretch), "optUseBalloon");
+    auto* timeOptions = new QHBoxLayout;
+    timeOptions->setSpacing(18);
+    for (QRadioButton* option : {optShowCenter, optShowLowerRight, optUseBalloon})
+        timeOptions->addWidget(option);
+    timeOptions->addStretch();
     auto* timeLayout = new QVBoxLayout(frTimeToStretch);
     timeLayout->addWidget(lblTimeToStretch);
-    for (QRadioButton* option : {optShowCenter, optShowLowerRight, optUseBalloon})
-        timeLayout->addWidget(option);
+    timeLayout->addLayout(timeOptions);
 
     cmdSelect = makeButton(this, "cmdSelect", QStringLiteral("&Select Stretches"),
                            QStringLiteral("Select which stretches appear"));
@@ -179,16 +185,13 @@ void frmOptions::buildControls()
     lblAuto = named(new QLabel(QStringLiteral("lblAuto"), this), "lblAuto");
     lblAuto->hide();
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(frWhenToStretch);
-    left->addWidget(frTimeToStretch);
-    left->addStretch();
+    // The times on the left, sounds and general choices on the right, the
+    // reminder's look across the whole width below them.
     auto* right = new QVBoxLayout;
     right->addWidget(frSounds);
-    right->addWidget(frGeneral);
-    right->addStretch();
+    right->addWidget(frGeneral, 1);
     auto* frames = new QHBoxLayout;
-    frames->addLayout(left);
+    frames->addWidget(frWhenToStretch);
     frames->addLayout(right);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSelect);
@@ -198,6 +201,7 @@ void frmOptions::buildControls()
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
+    layout->addWidget(frTimeToStretch);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
