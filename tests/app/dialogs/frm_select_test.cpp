@@ -126,7 +126,7 @@ protected:
     {
         auto dialog = std::make_unique<frmSelect>(context);
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
     }
 
@@ -436,6 +436,17 @@ TEST_F(SelectDialogTest, PausesBelongToTheStretchAndFollowTheListClickedLast)
     typePause(*dialog, QString());
     EXPECT_EQ(dialog->pauseEdits()[2], 0);
     typePause(*dialog, QStringLiteral("7"));
+
+    // A field left empty shows the pause it had before, and that pause
+    // counts again.
+    clickRow(dialog->lstRight, 0);
+    dialog->spinPause->setFocus();
+    typePause(*dialog, QString());
+    EXPECT_EQ(dialog->pauseEdits()[5], 0);
+    clickRow(dialog->lstLeft, 0);
+    EXPECT_EQ(dialog->pauseEdits()[5], 20);
+    clickRow(dialog->lstRight, 0);
+    EXPECT_EQ(dialog->txtPause->text(), QStringLiteral("20"));
 
     dialog->chkPause->setChecked(false);
     click(dialog->cmdOK);
