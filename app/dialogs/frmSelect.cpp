@@ -17,8 +17,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,9 @@ namespace {
 // stretch clips (4:3).
 constexpr QSize kPreviewBox(192, 144);
 constexpr QSize kListSize(230, 240);
+// A list grows with the titles it shows, up to this width; longer titles
+// scroll.
+constexpr int kWidestList = 420;
 
 template <typename Widget> Widget* named(Widget* widget, const char* name)
 {
@@ -138,7 +144,7 @@ void frmSelect::buildControls()
     grid->addLayout(addRemove, 1, 1);
     grid->addWidget(lstRight, 1, 2);
     grid->addLayout(upDown, 1, 3);
-    grid->addWidget(framePreview, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(framePreview, 2, 0, Qt::AlignTop);
     grid->addLayout(settingsColumn, 2, 2, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -179,9 +185,23 @@ void frmSelect::Form_Load()
         ShowDialogMessage(m_context, parentWidget(), "NoStretches");
         return;
     }
+    fitListsToTitles();
     m_hasStretches = true;
     lstRight->setState({std::move(order), 0});
     lstLeft->setCurrentRow(0);
+}
+
+void frmSelect::fitListsToTitles()
+{
+    // Room for the widest title beside a vertical scroll bar, as the order
+    // usually needs one.
+    const int titles = lstLeft->sizeHintForColumn(0) + 2 * lstLeft->frameWidth() +
+                       lstLeft->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const int width = std::clamp(titles, kListSize.width(), kWidestList);
+    lstLeft->setFixedWidth(width);
+    lstRight->setFixedWidth(width);
+    adjustSize();
+    CenterForm(this);
 }
 
 void frmSelect::EnablePause(int number)

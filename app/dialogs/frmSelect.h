@@ -80,6 +80,8 @@ private:
     void buildControls();
     void Form_Load();
     void ShowPreview(int number);
+    // Widens both lists to show the available titles whole.
+    void fitListsToTitles();
 
     DialogContext& m_context;
     PicturePreview* m_preview = nullptr;
