@@ -9,6 +9,7 @@
 #include "frmDone.h"
 #include "frmMainMenu.h"
 #include "frmOptions.h"
+#include "frmSelect.h"
 #include "qpro32.h"
 
 #include <QPushButton>
@@ -52,6 +53,7 @@ void frmMainMenu::connectDialogs()
 {
     connect(cmdOptions, &QPushButton::clicked, this, &frmMainMenu::cmdOptions_Click);
     DialogContext& dialogs = m_state.dialogs;
+    OptionsOpeners.stretches = [&dialogs](QWidget* parent) { ShowStretchSelection(dialogs, parent); };
     dialogs.showSelectPrompt = [this] { ShowSelectPrompt(m_animation); };
     dialogs.unloadDoneWindow = [this] {
         if (!m_state.windows.DoneShowing)
