@@ -96,16 +96,35 @@ void AddReverb(const std::vector<float>& send, double room, StereoBuffer& mix)
     const auto preDelay = static_cast<size_t>(kPreDelay * kSampleRate);
     const float lowPole = OnePoleCoefficient(5000.0);
     const float highPole = OnePoleCoefficient(180.0);
-    Tank left(room, 0);
-    Tank right(room, 23);
-    float lowPassed = 0;
-    float rumble = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        const float input = i >= preDelay ? send[i - preDelay] : 0.0f;
-        lowPassed = input * (1.0f - lowPole) + lowPassed * lowPole;
-        rumble = lowPassed * (1.0f - highPole) + rumble * highPole;
-        const float fed = (lowPassed - rumble) * kInputGain;
-        mix.left[i] += kWet * left.process(fed);
-        mix.right[i] += kWet * right.process(fed);
+
+    // Held chords can ring one side's combs harder than the other's; the
+    // room is heard through once to measure each side, then again with the
+    // sides brought level, so it stays in the middle.
+    double energy[2] = {0, 0};
+    float gains[2] = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+        Tank left(room, 0);
+        Tank right(room, 23);
+        float lowPassed = 0;
+        float rumble = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            const float input = i >= preDelay ? send[i - preDelay] : 0.0f;
+            lowPassed = input * (1.0f - lowPole) + lowPassed * lowPole;
+            rumble = lowPassed * (1.0f - highPole) + rumble * highPole;
+            const float fed = (lowPassed - rumble) * kInputGain;
+            const float l = left.process(fed);
+            const float r = right.process(fed);
+            if (pass == 0) {
+                energy[0] += static_cast<double>(l) * l;
+                energy[1] += static_cast<double>(r) * r;
+            } else {
+                mix.left[i] += gains[0] * l;
+                mix.right[i] += gains[1] * r;
+            }
+        }
+        if (energy[0] <= 0 || energy[1] <= 0)
+            return;
+        gains[0] = static_cast<float>(kWet * std::pow(energy[1] / energy[0], 0.25));
+        gains[1] = static_cast<float>(kWet * std::pow(energy[0] / energy[1], 0.25));
     }
 }
