@@ -30,9 +30,8 @@ StereoBuffer RenderPiece(const Score& score, const Performance& performance, dou
             renderer.render(instrument, played, MixBits(MixBits(seed, n), ++index), note);
             const auto start = static_cast<size_t>(std::llround(played.start * kSampleRate));
             const size_t count = start < frames ? std::min(note.size(), frames - start) : 0;
-            float* out = voice.data() + start;
             for (size_t i = 0; i < count; ++i)
-                out[i] += note[i];
+                voice[start + i] += note[i];
         }
 
         const auto gain = static_cast<float>(DbToGain(instrument.levelDb));

@@ -13,7 +13,8 @@ bool EncodeMp3(const QString& ffmpeg, const QString& wav, const QString& mp3, co
         QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-i"), wav,
         QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-metadata"),
         QStringLiteral("title=") + title,
-        // Variable bit rate around 175 kbit/s: transparent for soft music.
+        // LAME's variable bit rate of quality 3 (120 to 160 kbit/s for these
+        // pieces): transparent for soft music.
         QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"), QStringLiteral("3"),
         QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
         QStringLiteral("-fflags"), QStringLiteral("+bitexact"), QStringLiteral("-flags:a"),

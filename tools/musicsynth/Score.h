@@ -122,11 +122,14 @@ struct Section
 //   instrument NAME KIND [level=DB] [pan=P] [low=NOTE] [voicing=close|root]
 //                        [reverb=SHARE] [chorus=SHARE] [release=SECONDS]
 //   section NAME
-//   chords Dmaj7 | Bm7 | Gmaj7 | Asus4 A     one bar between bars lines; chords in a
-//                                            bar share it evenly unless written "A7:1"
+//   chords Dmaj7 | Bm7 | Gmaj7 | Asus4 A     a bar between bar lines; chords in a bar
+//                                            share it evenly unless written "A7:1"
 //   NAME hold                                the chords, held
 //   NAME pattern 1/8 1 2 3 4+ - _ ...        chord tones, one each eighth, repeated
-//   NAME melody F#5:2 E5:1 D5:1 | r:4 | ...  notes and rests with their beats
+//                                            ("+" an octave up, "-" a rest, "_" held on;
+//                                            "x" and "o" are hits of a drum or shaker)
+//   NAME melody F#5:2 E5:1 D5:1 | r:4 | ...  notes, rests ("r") and holds ("_") with
+//                                            their beats; bar lines are checked
 //
 // Parts take "level=DB" anywhere after their mode. A beat is a quarter note.
 struct Score
