@@ -2,6 +2,7 @@
 
 #include "Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -39,6 +40,14 @@ struct Score
 double semitones(double frequency, double steps)
 {
     return frequency * std::pow(2.0, steps / 12.0);
+}
+
+// Keeps a syllable, warble included, within a species' voice.
+void keepWithin(Syllable& s, double low, double high)
+{
+    s.trillDepth = std::min(s.trillDepth, (high - low) / 4);
+    for (double& f : s.pitch)
+        f = std::clamp(f, low + s.trillDepth, high - s.trillDepth);
 }
 
 // Low, mellow fluting phrases that slide between notes, each closed by a
@@ -117,6 +126,7 @@ void robin(Score& s)
                 break;
             }
             s.syllables.back().overtone = 0.06;
+            keepWithin(s.syllables.back(), 2400, 8000);
             s.rest(s.pick(0.015, 0.05));
         }
         if (phrase < 3)
