@@ -151,7 +151,6 @@ void paintLeaf(QPainter& p, QPointF root, double degrees, double length, const Q
 void paintBranch(QPainter& p, const Scenery& s, QSizeF size, Scatter& scatter)
 {
     // The branch: thick on the left, thinner toward the right.
-    QPainterPath top, bottom;
     const int steps = 40;
     QPolygonF upper, lower;
     for (int i = 0; i <= steps; ++i) {

@@ -74,25 +74,6 @@ void arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double w
         arrowHead(p, from, -d, colour, width);
 }
 
-void arcArrow(QPainter& p, QPointF centre, double radius, double startDegrees, double spanDegrees,
-              const QColor& colour, double width)
-{
-    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const double headDegrees = qRadiansToDegrees((2.2 * width + 2) / radius) * (spanDegrees > 0 ? 1 : -1);
-    QPainterPath path;
-    path.arcMoveTo(circle, startDegrees);
-    path.arcTo(circle, startDegrees, spanDegrees - headDegrees);
-    p.save();
-    p.setPen(roundPen(colour, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    p.restore();
-    const double end = startDegrees + spanDegrees;
-    const QPointF tip = centre + direction(end) * radius;
-    const QPointF tangent = direction(end + (spanDegrees > 0 ? 90 : -90));
-    arrowHead(p, tip, tangent, colour, width);
-}
-
 void dashed(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width)
 {
     p.save();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -34,9 +35,6 @@ void capsule(QPainter& p, QPointF a, QPointF b, double radius, const QColor& fil
              double line = 1.2);
 void arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width = 3,
            bool bothEnds = false);
-// An arrow along a circle arc, counter-clockwise for a positive span (degrees, 0 = right).
-void arcArrow(QPainter& p, QPointF centre, double radius, double startDegrees, double spanDegrees,
-              const QColor& colour, double width = 3);
 void dashed(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width = 2);
 // A short text on a rounded plate.
 void plate(QPainter& p, QPointF centre, const QString& text, int pixels, const QColor& textColour,

@@ -347,7 +347,6 @@ void light(QPainter& p, const QRectF& area)
         const double y = pane.top() + 24 + i * 40;
         Draw::arrow(p, QPointF(pane.right() + 14, y), QPointF(pane.right() + 64, y), Palette::sunLine, 3);
     }
-    Props::clock(p, QPointF(-100, -100), 1, 0, false);
 
     // The desk, the monitor facing down the picture, and the person.
     const QPointF d(area.center().x() + 40, area.top() + 70);

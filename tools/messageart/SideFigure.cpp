@@ -180,33 +180,22 @@ void SideFigure::paintNearSide(QPainter& p, const Stage& s) const
     p.drawEllipse(c - f * 0.05 * r - u * 0.08 * r, 0.17 * r, 0.23 * r);
     p.drawEllipse(c + f * 1.0 * r - u * 0.1 * r, 0.15 * r, 0.15 * r);
     const QPointF e = at(eye());
-    if (eyesClosed) {
-        QPainterPath lid;
-        lid.moveTo(e - f * 0.11 * r);
-        lid.quadTo(e + u * 0.08 * r, e + f * 0.11 * r);
-        p.setPen(Draw::roundPen(Palette::pupil, std::max(1.0, 0.07 * r)));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(lid);
-    } else {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Palette::pupil);
-        p.drawEllipse(e, 0.09 * r, 0.11 * r);
-    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::pupil);
+    p.drawEllipse(e, 0.09 * r, 0.11 * r);
     p.setPen(Draw::roundPen(Palette::hair, std::max(1.0, 0.06 * r)));
     p.setBrush(Qt::NoBrush);
     p.drawLine(e + u * 0.22 * r - f * 0.1 * r, e + u * 0.25 * r + f * 0.12 * r);
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::cheek);
     p.drawEllipse(e - u * 0.3 * r - f * 0.05 * r, 0.13 * r, 0.09 * r);
-    if (smiling) {
-        QPainterPath smile;
-        const QPointF m = c + f * 0.78 * r - u * 0.5 * r;
-        smile.moveTo(m - f * 0.12 * r + u * 0.04 * r);
-        smile.quadTo(m - u * 0.07 * r, m + f * 0.1 * r + u * 0.05 * r);
-        p.setPen(Draw::roundPen(Palette::skinLine.darker(115), std::max(1.0, 0.06 * r)));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(smile);
-    }
+    QPainterPath smile;
+    const QPointF m = c + f * 0.78 * r - u * 0.5 * r;
+    smile.moveTo(m - f * 0.12 * r + u * 0.04 * r);
+    smile.quadTo(m - u * 0.07 * r, m + f * 0.1 * r + u * 0.05 * r);
+    p.setPen(Draw::roundPen(Palette::skinLine.darker(115), std::max(1.0, 0.06 * r)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(smile);
     p.restore();
 
     // Near leg, then the near arm over everything.

@@ -26,8 +26,6 @@ struct SideFigure
     Limb farArm{-80, 8, 4};
     Limb nearLeg{0, -90, 0};
     Limb farLeg{0, -90, 0};
-    bool eyesClosed = false;
-    bool smiling = true;
 
     // Joint positions in units.
     QPointF neckBase() const;
