@@ -293,6 +293,11 @@ QImage MakeBirdPicture(const QByteArray& species, const BirdLook& look, const QS
     paintNotes(p,
                QPointF(x + (look.bodyLength * 0.5 + look.beakLength) * scale, std::max(60.0, headTop + 10)));
     paintCaption(p, name, latin, area);
+    // A thin frame, as the hint pictures have, so the borderless window
+    // stands apart from the desktop.
+    p.setPen(QPen(QColor(0x5E, 0x6E, 0x5A), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, area.width() - 2, area.height() - 2));
     p.end();
     return image;
 }
