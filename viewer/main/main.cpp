@@ -15,6 +15,16 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
+    if (WantsChart(arguments)) {
+        // The chart is drawn with widgets that never show: no display is
+        // needed, whatever the environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("tallyvue"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
+    }
     if (WantsCommandLine(arguments)) {
         // The export runs without a window, so it needs no display.
         QCoreApplication app(argc, argv);
