@@ -133,7 +133,7 @@ ChartExportResult ExportChart(const ChartRequest& request, const QString& chartP
         buckets = GroupOutcomes(scan.tally, *span, grouping, request.weekStart);
     }
     if (NoOutcomes(buckets))
-        view.showMessage(title + QLatin1Char('\n') + texts.noRecords);
+        view.showMessage(title, texts.noRecords);
     else
         view.showOutcomes(buckets, grouping, title, texts);
 

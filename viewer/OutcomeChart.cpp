@@ -8,8 +8,10 @@
 #include <QChart>
 #include <QCursor>
 #include <QGraphicsLayout>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -99,6 +101,29 @@ OutcomeChartView::OutcomeChartView(QWidget* parent) : QChartView(parent)
     QFont title = chart()->titleFont();
     title.setBold(true);
     chart()->setTitleFont(title);
+
+    m_message = new QLabel(this);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont large = m_message->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    m_message->setFont(large);
+    QPalette grey = m_message->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x70, 0x74, 0x7c));
+    m_message->setPalette(grey);
+    m_message->hide();
+}
+
+void OutcomeChartView::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    m_message->setGeometry(rect().adjusted(16, 40, -16, -16));
+}
+
+QString OutcomeChartView::message() const
+{
+    return m_message->isHidden() ? QString() : m_message->text();
 }
 
 void OutcomeChartView::clearChart()
@@ -115,17 +140,20 @@ void OutcomeChartView::clearChart()
     m_sets.clear();
 }
 
-void OutcomeChartView::showMessage(const QString& title)
+void OutcomeChartView::showMessage(const QString& title, const QString& message)
 {
     clearChart();
     chart()->setTitle(title);
     chart()->legend()->hide();
+    m_message->setText(message);
+    m_message->show();
 }
 
 void OutcomeChartView::showOutcomes(const std::vector<OutcomeBucket>& buckets, ChartGrouping grouping,
                                     const QString& title, const ChartTexts& texts)
 {
     clearChart();
+    m_message->hide();
     m_buckets = buckets;
     m_texts = texts;
     QChart* c = chart();

@@ -12,6 +12,7 @@
 class LangTable;
 class QBarSet;
 class QChart;
+class QLabel;
 
 // The texts of the chart, from the language file.
 struct ChartTexts
@@ -39,7 +40,7 @@ QString BarToolTip(const OutcomeBucket& bucket, OutcomeKind kind, const ChartTex
 // the kinds without a name, no action and other codes, only when they
 // occur), and the share of breaks taken as a line on a percent axis at the
 // right. Pointing at a part of a bar tells its figures. A chart without
-// records shows a title that says so, instead of empty axes.
+// records says so in large letters in its middle, instead of empty axes.
 class OutcomeChartView : public QChartView
 {
     Q_OBJECT
@@ -49,8 +50,10 @@ public:
     // Draws the bars of the buckets under the title.
     void showOutcomes(const std::vector<OutcomeBucket>& buckets, ChartGrouping grouping, const QString& title,
                       const ChartTexts& texts);
-    // Draws no bars, only the title.
-    void showMessage(const QString& title);
+    // Draws no bars: the title, and the message in the middle.
+    void showMessage(const QString& title, const QString& message);
+    // The message shown instead of bars ("" while bars show).
+    QString message() const;
 
     const std::vector<OutcomeBucket>& buckets() const { return m_buckets; }
     // The kind each bar set of the chart stands for, in the order of the
@@ -59,6 +62,9 @@ public:
     // The tooltip for a part of a bar (empty for a set not in the chart).
     QString toolTipFor(int bar, QBarSet* set) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void clearChart();
 
@@ -66,4 +72,5 @@ private:
     std::vector<OutcomeKind> m_setKinds;
     std::vector<QBarSet*> m_sets;
     ChartTexts m_texts;
+    QLabel* m_message = nullptr;
 };

@@ -308,7 +308,7 @@ void frmMain::drawChart()
     m_chartDrawn = true;
     const QString title = ChartTitle(m_shownRange, m_shownNames, m_language);
     if (!m_model.countsFinal()) {
-        chtOutcomes->showMessage(m_chartTexts.reading);
+        chtOutcomes->showMessage(title, m_chartTexts.reading);
         m_chartDrawn = false;
         return;
     }
@@ -317,7 +317,7 @@ void frmMain::drawChart()
     if (span)
         buckets = GroupOutcomes(m_model.tally(), *span, chartGrouping(), locale().firstDayOfWeek());
     if (NoOutcomes(buckets))
-        chtOutcomes->showMessage(title + QLatin1Char('\n') + m_chartTexts.noRecords);
+        chtOutcomes->showMessage(title, m_chartTexts.noRecords);
     else
         chtOutcomes->showOutcomes(buckets, chartGrouping(), title, m_chartTexts);
 }

@@ -196,6 +196,7 @@ TEST_F(ChartWindow, DrawsOneStackedBarPerDayWithTheCountsAndTheShareTaken)
     emit bars(*window)->hovered(false, 4, fives);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     EXPECT_EQ(window->chtOutcomes->chart()->title(), QStringLiteral("From 2024-02-01 To 2024-02-07"));
+    EXPECT_EQ(window->chtOutcomes->message(), QString());
 
     // By week (weeks begin on Monday in the tests' locale), without reading
     // the file again.
@@ -312,10 +313,9 @@ TEST_F(ChartWindow, WithoutRecordsTheChartSaysSoInsteadOfStayingBlank)
         window->FillReport(path("case.stt"), c.range);
         waitForFill(*window);
         EXPECT_TRUE(window->chtOutcomes->chart()->series().isEmpty());
-        EXPECT_TRUE(
-            window->chtOutcomes->chart()->title().endsWith(QStringLiteral("No records in these dates")))
-            << window->chtOutcomes->chart()->title().toStdString();
-        // Something is drawn: the title's letters.
+        EXPECT_EQ(window->chtOutcomes->message(), QStringLiteral("No records in these dates"));
+        EXPECT_EQ(window->chtOutcomes->chart()->title(), window->lblDate->text());
+        // Something is drawn: the letters of the title and the message.
         const QImage shot = window->chtOutcomes->grab().toImage();
         const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
         int drawn = 0;
