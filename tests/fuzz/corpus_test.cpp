@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct CorpusInput
     QString file;
     FuzzTarget run = nullptr;
 };
+
+// Names the input by its file in test listings, not by its raw bytes.
+void PrintTo(const CorpusInput& input, std::ostream* out)
+{
+    *out << input.target << ": " << QFileInfo(input.file).fileName().toStdString();
+}
 
 QString corpusFolder(std::string_view target)
 {
