@@ -316,6 +316,9 @@ int main(int argc, char* argv[])
                     "longest gap between 2 ms timer ticks %.1f ms)\n",
                     at("longest_event_ms"), at("longest_event_cpu_ms"), at("longest_gap_ms"));
         std::printf(
+            "  window, chart drawn:    %8.1f ms  after the list (%.0f bars from a tally of %.1f MB)\n",
+            at("chart_ms"), at("bars"), at("tally_bytes") / 1048576.0);
+        std::printf(
             "  window, peak memory:    %8.1f MB  (%.1f MB above the empty file: %.1f bytes per record; "
             "row index %.1f MB)\n",
             window.maxRssKb / 1024.0, (window.maxRssKb - emptyWindow.maxRssKb) / 1024.0,
