@@ -108,9 +108,9 @@ TEST_F(TrayTest, TipTellsTheTimeToTheNextBreak)
         int32_t minutes;
         const char* tip;
     } cases[] = {
-        {125, "2:5 until your next stretch"}, {65, "1:5 until your next stretch"},
-        {61, "1:1 until your next stretch"},  {60, "60 minutes left"},
-        {1, "One minute to your stretch"},    {0, "0 minutes left"},
+        {125, "2:05 until your next stretch"}, {65, "1:05 until your next stretch"},
+        {61, "1:01 until your next stretch"},  {60, "60 minutes left"},
+        {1, "One minute to your stretch"},     {0, "0 minutes left"},
     };
     for (const auto& c : cases) {
         window->SetTrayTipTime(c.minutes);
