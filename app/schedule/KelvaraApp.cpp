@@ -1,6 +1,7 @@
 #include "KelvaraApp.h"
 
 #include "FormHelpers.h"
+#include "KelvaraIcon.h"
 #include "LoadLanguageFile.h"
 #include "Profile.h"
 #include "SettingsContext.h"
@@ -68,6 +69,10 @@ KelvaraApp::StartResult KelvaraApp::Main()
             m_mainMenu->bringForward();
     });
     QObject::connect(&m_endpoint, &TandemEndpoint::quitRequested, [this] { closeForUninstall(); });
+
+    // Every window of kelvara, its reminders and dialogs included, carries
+    // the suite's icon.
+    QApplication::setWindowIcon(KelvaraIcon(m_state.programFolder));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_state.flags = ParseCommandLine(m_arguments);
