@@ -677,6 +677,13 @@ bool frmMainMenu::Form_QueryUnload(UnloadMode mode)
 void frmMainMenu::Form_Unload()
 {
     m_unloaded = true;
+    // The break ends with the program, and a reminder still waiting closes
+    // (which answers it as cancelled) rather than hold the end back.
+    EndSession();
+    for (QWidget* reminder : {m_state.windows.Control.data(), m_state.windows.ControlSmall.data()}) {
+        if (reminder)
+            reminder->close();
+    }
     const QString previousClip = m_state.playback.PreviousClipFile;
     if (!previousClip.isEmpty()) {
         ResetCurrentStretch(m_animation);
