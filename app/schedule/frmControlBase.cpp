@@ -1,6 +1,7 @@
 #include "frmControlBase.h"
 
 #include "ApplyLanguage.h"
+#include "FixedDialogFrame.h"
 #include "KelvaraState.h"
 #include "Twips.h"
 #include "tandem.h"
@@ -49,13 +50,14 @@ bool isSpaceKey(const QEvent* event)
 
 frmControlBase::frmControlBase(KelvaraState& state, QTimer* tmrNext, const Design& design, bool& showingFlag,
                                QPointer<QWidget>& loadedWindow, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_tmrNext(tmrNext), m_showing(showingFlag)
+    : QDialog(parent), m_state(state), m_tmrNext(tmrNext), m_showing(showingFlag)
 {
     setObjectName(QLatin1String(design.objectName));
+    setWindowRole(objectName());
     setWindowTitle(QStringLiteral("Kelvara Control"));
     setModal(true);
     buildControls(design);
+    UseFixedDialogFrame(this);
 
     tmrCountdown.setObjectName(QStringLiteral("tmrCountdown"));
     tmrCountdown.setInterval(1000);
