@@ -84,7 +84,7 @@ KelvaraApp::StartResult KelvaraApp::Main()
     QObject::connect(&m_endpoint, &TandemEndpoint::showRequested, [this] {
         qCInfo(lcStartup, "kelvara: asked to come forward");
         if (m_mainMenu)
-            m_mainMenu->bringForward();
+            m_mainMenu->openKelvara();
     });
     QObject::connect(&m_endpoint, &TandemEndpoint::quitRequested, [this] {
         qCInfo(lcStartup, "kelvara: asked to close");
@@ -137,7 +137,10 @@ KelvaraApp::StartResult KelvaraApp::Main()
                 m_mainMenu->Form_Unload();
         });
     }
-    m_mainMenu->show();
+    // Started asleep, the window goes straight to the tray: it is never put
+    // on screen only to be taken off again.
+    if (!m_state.flags.StartupMode)
+        m_mainMenu->show();
 
     QGuiApplication::restoreOverrideCursor();
     m_state.schedule.StretchAction = 0;
@@ -156,10 +159,10 @@ KelvaraApp::StartResult KelvaraApp::Main()
     m_mainMenu->AddToTray();
 
     if (m_state.flags.StartupMode) {
-        // Going to sleep: the resize handling hides the window and counts
-        // the first break from now.
+        // Going to sleep: the window goes to the tray, which counts the
+        // first break from now.
         m_mainMenu->EndSession();
-        m_mainMenu->showMinimized();
+        m_mainMenu->sendToTray();
     } else {
         m_mainMenu->StartFirstBreak();
     }

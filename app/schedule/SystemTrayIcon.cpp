@@ -3,13 +3,29 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 SystemTrayIcon::SystemTrayIcon(QObject* parent) : TrayIcon(parent), m_icon(new QSystemTrayIcon(this))
 {
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             emit trayEvent(OpenRequest);
+        else
+            m_balloonClickPending = false; // the menu or middle button, not the balloon
     });
-    connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] { emit trayEvent(BalloonClicked); });
+    // Qt reports any press on the icon while its balloon shows as a click on
+    // the balloon, just before the icon's own activation. The click counts
+    // once that activation has had its say.
+    connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] {
+        m_balloonClickPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_balloonClickPending, false))
+                    emit trayEvent(BalloonClicked);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 SystemTrayIcon::~SystemTrayIcon() = default;

@@ -55,7 +55,10 @@ frmControlBase::frmControlBase(KelvaraState& state, QTimer* tmrNext, const Desig
     setObjectName(QLatin1String(design.objectName));
     setWindowRole(objectName());
     setWindowTitle(QStringLiteral("Kelvara Control"));
-    setModal(true);
+    // Modal to itself alone: the timer tick that shows it still waits for the
+    // answer, but the tray icon stays alive, so opening kelvara or its menu
+    // from the tray acts at once instead of being held back.
+    setWindowModality(Qt::WindowModal);
     buildControls(design);
     UseFixedDialogFrame(this);
 

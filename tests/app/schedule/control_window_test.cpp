@@ -66,7 +66,7 @@ TEST_F(ControlWindowTest, ButtonsTitleAndDesign)
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << "the close box answers Cancel";
         EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
-        EXPECT_TRUE(window->isModal());
+        EXPECT_EQ(window->windowModality(), Qt::WindowModal) << "the tray stays usable while it waits";
 
         struct Button
         {
