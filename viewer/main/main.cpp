@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "CommandLineExport.h"
+#include "KelvaraIcon.h"
 #include "ProgramFolder.h"
 #include "frmMain.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallyvue"));
+    // Every window of the viewer, its dialogs included, carries the suite's icon.
+    app.setWindowIcon(KelvaraIcon(ProgramFolder()));
     SystemClock clock;
     frmMain window(clock, ProgramFolder());
     window.show();
