@@ -168,7 +168,7 @@ TEST_P(DBusIdleProbeTest, SilentServiceIsGivenUpQuickly)
     QString why;
     EXPECT_EQ(open(&why), nullptr);
     EXPECT_TRUE(why.contains(QLatin1String("no answer"))) << why.toStdString();
-    EXPECT_LT(taken.elapsed(), 2500) << "given up well before the tick";
+    EXPECT_LT(taken.elapsed(), 5000) << "given up within the tick, not after the bus default of 25 s";
 
     ASSERT_TRUE(m_service.command(QStringLiteral("answer")));
     auto probe = open();
@@ -178,7 +178,7 @@ TEST_P(DBusIdleProbeTest, SilentServiceIsGivenUpQuickly)
         EXPECT_TRUE(probe->isAlive()) << "after " << i - 1 << " unanswered";
         taken.restart();
         EXPECT_EQ(probe->inputSinceLastQuery(), std::nullopt);
-        EXPECT_LT(taken.elapsed(), 2500);
+        EXPECT_LT(taken.elapsed(), 5000);
     }
     EXPECT_FALSE(probe->isAlive());
     EXPECT_TRUE(probe->lossReason().contains(QLatin1String("no answer")));

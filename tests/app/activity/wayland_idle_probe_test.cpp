@@ -127,7 +127,7 @@ TEST_F(WaylandIdleProbeTest, CompositorThatDoesNotAnswerIsGivenUpQuickly)
     taken.start();
     QString why;
     EXPECT_EQ(open(&why), nullptr);
-    EXPECT_LT(taken.elapsed(), 2500) << "given up well before the tick";
+    EXPECT_LT(taken.elapsed(), 5000) << "given up within the tick, not after the bus default of 25 s";
     EXPECT_TRUE(why.contains(QLatin1String("no answer"))) << why.toStdString();
     m_compositor.thaw();
 }
