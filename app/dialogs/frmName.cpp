@@ -16,6 +16,8 @@ frmName::frmName(SoundContext& sound, int16_t messageImageSeconds, QWidget* pare
     pictName = new QLabel(this);
     pictName->setObjectName(QStringLiteral("pictName"));
     pictName->move(0, 0);
+    pictName->setFixedSize(kEmptyPictureSize);
+    setFixedSize(kEmptyPictureSize);
 
     tmrDone.setObjectName(QStringLiteral("tmrDone"));
     tmrDone.setInterval(4000);
@@ -38,8 +40,16 @@ bool frmName::LoadPicture(const QString& path)
 {
     QPixmap picture;
     const bool bitmap = path.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
-    if (!picture.load(path, bitmap ? "BMP" : nullptr))
+    if (!picture.load(path, bitmap ? "BMP" : nullptr)) {
+        // The box stays where a picture would be, framed so that it can be
+        // seen and clicked.
+        pictName->clear();
+        pictName->setFrameShape(QFrame::Box);
+        pictName->setFixedSize(kEmptyPictureSize);
+        setFixedSize(kEmptyPictureSize);
         return false;
+    }
+    pictName->setFrameShape(QFrame::NoFrame);
     pictName->setPixmap(picture);
     pictName->setFixedSize(picture.size());
     setFixedSize(picture.size());
