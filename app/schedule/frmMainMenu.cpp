@@ -88,12 +88,14 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     connect(&tmrIdle, &QTimer::timeout, this, &frmMainMenu::tmrIdle_Timer);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMainMenu::cmdHelp_Click);
     connect(cmdVozi, &QPushButton::clicked, this, &frmMainMenu::cmdVozi_Click);
+    connectDialogs();
 
     Form_Load();
 }
 
 frmMainMenu::~frmMainMenu()
 {
+    disconnectDialogs();
     // The next-break window stores its place as it goes.
     m_nextBreak.reset();
 }
@@ -158,10 +160,6 @@ void frmMainMenu::buildControls()
     cmdVozi = makeButton(this, "cmdVozi", QStringLiteral("&Vozi Hints"),
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
-
-    // The options dialog is not part of this build yet; its button stays
-    // greyed until it is.
-    cmdOptions->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
     clipArea->addWidget(m_picAni, 0, 0);
