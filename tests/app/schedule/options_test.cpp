@@ -5,7 +5,9 @@
 #include "SettingsKey.h"
 #include "frmNextBreak.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,4 +227,50 @@ TEST(OptionsFromTheMainWindow, TheDialogsReachBackToTheMainWindow)
     f->window.reset();
     EXPECT_FALSE(dialogs.showSelectPrompt) << "nothing calls into a window that is gone";
     EXPECT_FALSE(dialogs.unloadDoneWindow);
+}
+
+TEST(OptionsFromTheMainWindow, TheSelectionButtonsOpenTheirDialogsOverTheOptions)
+{
+    struct Case
+    {
+        const char* dialog;
+        QPushButton* frmOptions::*button;
+    } cases[] = {
+        {"frmSelect", &frmOptions::cmdSelect},
+        {"frmSelectSplash", &frmOptions::cmdSelectMessages},
+    };
+    auto f = RunningBreak();
+    f->state->settings.ShowMessages = true;
+    // One hint picture, so that the message selection has something to offer.
+    QImage hint(40, 30, QImage::Format_RGB32);
+    hint.fill(Qt::darkCyan);
+    ASSERT_TRUE(hint.save(f->folder.filePath(QStringLiteral("SPLASH01.DAT")), "BMP"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        bool offered = false;
+        QString openedOver;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String(c.dialog))
+                return;
+            openedOver = QString::fromLatin1(modal->parentWidget()->metaObject()->className());
+            modal->close();
+        });
+        watcher.start();
+        OptionsAnswer answer([&](frmOptions& d) {
+            QPushButton* button = d.*c.button;
+            offered = button->isVisible() && button->isEnabled();
+            button->click();
+        });
+        f->window->cmdOptions_Click();
+        watcher.stop();
+
+        EXPECT_EQ(answer.seen, 1);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(openedOver, QStringLiteral("frmOptions")) << "the dialog opens over the options";
+    }
+    EXPECT_TRUE(f->state->dialogMessages.shown().empty());
 }
