@@ -41,8 +41,12 @@ QStringList FilesOfType(const QString& folder, const QString& extension)
         const QString name = QFile::decodeName(entry->d_name);
         if (!name.endsWith(extension, Qt::CaseInsensitive))
             continue;
+        // The listing tells a plain file on most file systems; a link, or a
+        // file system that does not say, is looked up.
         struct stat info;
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+        if (entry->d_type == DT_REG ||
+            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+             ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)))
             names << name;
     }
     ::closedir(dir);

@@ -61,11 +61,15 @@ TEST(MusicSelection, SongsAreListedMp3ThenWavThenWmaAndNothingElse)
                              ".hidden.mp3", "mp3", "song.mp3.ogg"})
         ASSERT_TRUE(WriteFileBytes(folder.filePath(QLatin1String(name)), "x"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.mp3")));
+    // Links count as what they lead to.
+    ASSERT_TRUE(QFile::link(folder.filePath("b.mp3"), folder.filePath("linked.mp3")));
+    ASSERT_TRUE(QFile::link(folder.filePath("nowhere.mp3"), folder.filePath("dangling.mp3")));
+    ASSERT_TRUE(QFile::link(folder.filePath("folder.mp3"), folder.filePath("to-folder.mp3")));
 
     QStringList listed;
     for (const QString& extension : SoundExtensions())
         listed << FilesOfType(folder.path(), extension);
-    EXPECT_EQ(listed, (QStringList{"A.MP3", "b.mp3", "c.wav", "d.Wav", "e.wma"}));
+    EXPECT_EQ(listed, (QStringList{"A.MP3", "b.mp3", "linked.mp3", "c.wav", "d.Wav", "e.wma"}));
     EXPECT_EQ(SoundExtensions(), (QStringList{".mp3", ".wav", ".wma"}));
 }
 
