@@ -47,11 +47,13 @@ FolderTreeView::FolderTreeView(QWidget* parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_files, &QFileSystemModel::directoryLoaded, this, &FolderTreeView::revealSelected);
 }
 
 void FolderTreeView::setDrive(const QString& drive)
 {
     m_drive = drive;
+    m_revealing = drive;
     const QModelIndex source = m_files->setRootPath(drive);
     m_tree->setDrive(source);
     setRootIndex(m_tree->mapFromSource(source.parent()));
@@ -67,6 +69,7 @@ bool FolderTreeView::setFolder(const QString& path)
     const QModelIndex row = m_tree->mapFromSource(m_files->index(path));
     if (!row.isValid())
         return false;
+    m_revealing = m_files->filePath(m_files->index(path));
     setCurrentIndex(row);
     scrollTo(row);
     expand(row);
@@ -84,5 +87,22 @@ QString FolderTreeView::folder() const
 void FolderTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
-    emit folderChanged(folder());
+    const QString now = folder();
+    if (now != m_revealing)
+        m_revealing.clear();
+    emit folderChanged(now);
+}
+
+void FolderTreeView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void FolderTreeView::revealSelected(const QString& loaded)
+{
+    if (m_revealing.isEmpty() || DriveOf({loaded}, m_revealing) != 0 || !currentIndex().isValid())
+        return;
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }

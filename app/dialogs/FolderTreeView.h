@@ -33,9 +33,15 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Scrolls the selected folder into view while the folders above it are
+    // still being read (each one read moves the rows below it).
+    void revealSelected(const QString& loaded);
+
     QFileSystemModel* m_files;
     DriveTreeModel* m_tree;
     QString m_drive;
+    QString m_revealing; // the folder set last, until the user moves on
 };
