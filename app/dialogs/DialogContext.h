@@ -32,6 +32,8 @@ struct DialogContext
     std::function<void()> unloadDoneWindow;
     // The main window's notice that no stretches are selected.
     std::function<void()> showSelectPrompt;
+    // The options dialog is loaded; asked for again meanwhile, it waits.
+    bool OptionsOpen = false;
 
     Settings& settings() const { return settingsContext.settings; }
     const QString& programFolder() const { return settingsContext.programFolder; }

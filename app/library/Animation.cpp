@@ -155,6 +155,9 @@ void PlayAnimation(AnimationContext& ctx)
     PlaybackState& state = ctx.state;
     if (state.PromptShown)
         return; // the prompt shows the clip when it ends
+    // The clip takes the place of any notice that stood there, such as the
+    // one that no stretches are selected.
+    ctx.view.setStandingVisible(false);
     ctx.view.picAni()->show();
     if (state.AniClosed && !state.AniFile.isEmpty())
         OpenAnimation(ctx, state.AniFile);

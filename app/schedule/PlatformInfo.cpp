@@ -7,6 +7,10 @@ int16_t OsFamily()
 
 bool IsNtFamily()
 {
-    const int16_t family = OsFamily();
+    return IsNtFamilyCode(OsFamily());
+}
+
+bool IsNtFamilyCode(int16_t family)
+{
     return family == 4 || family == 5 || family == 6;
 }

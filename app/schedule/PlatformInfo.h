@@ -8,3 +8,5 @@
 int16_t OsFamily();
 // True only for the NT line of Windows (codes 4, 5 and 6).
 bool IsNtFamily();
+// Whether a family code of OsFamily() stands for the NT line.
+bool IsNtFamilyCode(int16_t family);

@@ -86,12 +86,14 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     connect(&tmrIdle, &QTimer::timeout, this, &frmMainMenu::tmrIdle_Timer);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMainMenu::cmdHelp_Click);
     connect(cmdVozi, &QPushButton::clicked, this, &frmMainMenu::cmdVozi_Click);
+    connectDialogs();
 
     Form_Load();
 }
 
 frmMainMenu::~frmMainMenu()
 {
+    disconnectDialogs();
     // The next-break window stores its place as it goes.
     m_nextBreak.reset();
 }
@@ -157,10 +159,9 @@ void frmMainMenu::buildControls()
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
 
-    // The options and bird-song dialogs are not part of this build yet;
-    // their buttons stay greyed until they are.
-    for (QPushButton* b : {cmdOptions, cmdOrder})
-        b->setEnabled(false);
+    // The bird-song dialog is not part of this build yet; its button stays
+    // greyed until it is.
+    cmdOrder->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
     clipArea->addWidget(m_picAni, 0, 0);

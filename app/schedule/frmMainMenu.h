@@ -5,6 +5,7 @@
 #include "StretchView.h"
 #include "TrayIcon.h"
 #include "frmMenu.h"
+#include "frmOptions.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -160,9 +161,11 @@ public:
     void SetTrayTipTime(int32_t minutes);
     // Opens the options now, or when the main window next opens.
     void DisplayOptions();
-    // The options button's handler. The options dialog is not part of this
-    // build, so there is nothing for it to open; the button stays greyed.
+    // The options button's handler: halts the break, shows the options
+    // dialog, follows what changed, and resumes the break.
     void cmdOptions_Click();
+    // The dialogs the options dialog opens with its buttons.
+    OptionsSubDialogs OptionsOpeners;
     // The icon's events, by their numbers (TrayIcon::Event).
     void TrayIcon1_Event(int event);
     void cmdHelp_Click();
@@ -187,6 +190,9 @@ private:
     // The tray menu's captions from the language file, when the window loads.
     void SetMenuCaptions();
     void ShowHelpFile(const QString& baseName);
+    // The options button and the calls of the dialogs back to this window.
+    void connectDialogs();
+    void disconnectDialogs();
 
     std::unique_ptr<TrayIcon> TrayIcon1;
     std::unique_ptr<frmMenu> m_menu;

@@ -74,7 +74,7 @@ void frmMainMenu::SetMenuCaptions()
 
 void frmMainMenu::DisplayOptions()
 {
-    if (!isMinimized() && !isHidden()) {
+    if (!isMinimized() && !isHidden() && !m_state.dialogs.OptionsOpen) {
         cmdOptions_Click();
         return;
     }

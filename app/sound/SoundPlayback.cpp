@@ -1,6 +1,8 @@
 #include "SoundPlayback.h"
 
 #include "ProgramFolder.h"
+#include "RoundHalfEven.h"
+#include "TrimSpaces.h"
 #include "qpro32.h"
 
 #include <QApplication>
@@ -11,38 +13,17 @@
 
 namespace {
 
-// Surrounding spaces only, as the names are stored space-padded.
-QString trimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 bool hasSoundDevice(SoundContext& sound)
 {
     return sound.device.waveOutGetNumDevs() > 0;
-}
-
-// level / 10 to the nearest whole number, halves to the even neighbour.
-int tenthRoundedToEven(int level)
-{
-    int quotient = level / 10;
-    const int remainder = level % 10;
-    if (remainder > 5 || (remainder == 5 && quotient % 2 != 0))
-        ++quotient;
-    return quotient;
 }
 
 } // namespace
 
 void PlaySoundFile(SoundContext& sound, const QString& nameGiven, bool loop)
 {
-    const QString name = trimSpaces(nameGiven);
+    // Surrounding spaces only, as the names are stored space-padded.
+    const QString name = TrimSpaces(nameGiven);
     if (!hasSoundDevice(sound))
         return;
     if (name.isEmpty()) {
@@ -118,7 +99,7 @@ void FadeOutSound(SoundContext& sound)
         if (!sound.device.waveOutGetVolume(before))
             return;
         int level = LoWord(static_cast<int32_t>(before));
-        const int step = tenthRoundedToEven(level);
+        const int step = RoundHalfEven(level / 10.0);
         for (int i = 0; i < 10; ++i) {
             level = std::max(0, level - step);
             sound.device.waveOutSetVolume(static_cast<uint32_t>(level + ShiftLL(level, 16)));

@@ -2,7 +2,7 @@
 #include "TestFolders.h"
 #include "tandem.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,17 +60,21 @@ TEST(Unlatcher, ClosesTheKelvaraOfItsFolderAndExitsZero)
     EXPECT_TRUE(kelvara.readAllStandardError().contains("asked to close"));
 }
 
-TEST(Unlatcher, WithNoKelvaraRunningExitsZeroAtOnce)
+TEST(Unlatcher, WithNoKelvaraRunningExitsZeroAndLeavesTheFolderAlone)
 {
     ProgramFolderCopy copy;
     ASSERT_TRUE(copy.ok);
-    QElapsedTimer timer;
-    timer.start();
+    const QDir folder(copy.folder);
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QProcess unlatcher;
     StartProgram(unlatcher, copy.folder, QStringLiteral("unlatcher"));
     ASSERT_TRUE(unlatcher.waitForFinished(20000)) << unlatcher.errorString().toStdString();
+    EXPECT_EQ(unlatcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(unlatcher.exitCode(), 0);
     EXPECT_EQ(unlatcher.readAllStandardOutput(), QByteArray()) << "unlatcher shows nothing";
+    EXPECT_EQ(unlatcher.readAllStandardError(), QByteArray()) << "nor does it complain";
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+        << "it writes nothing into its folder";
 }
 
 TEST(Unlatcher, LeavesAKelvaraOfAnotherFolderRunning)

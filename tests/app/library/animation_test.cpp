@@ -490,6 +490,15 @@ TEST_F(AnimationTest, TheSelectPromptDisablesBothButtons)
     EXPECT_FALSE(window.nextEnabled());
 }
 
+TEST_F(AnimationTest, AStretchShownAfterTheSelectPromptTakesItsPlace)
+{
+    ShowSelectPrompt(ctx);
+    addStretch(1, false);
+    ShowStretch(ctx, 1, clipFile(QStringLiteral("KLV1.Avi")));
+    EXPECT_FALSE(window.standing()->isVisible()) << "no notice over the clip";
+    EXPECT_FALSE(window.picAni()->isHidden());
+}
+
 TEST(VoiceFile, IsTheDataFileWithTheExtensionWav)
 {
     StretchRecord stretch;

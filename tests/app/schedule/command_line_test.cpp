@@ -25,8 +25,14 @@ TEST(CommandLine, SwitchesAreSubstringsOfTheUpperCasedLine)
     }
 }
 
-TEST(PlatformInfo, NotAWindowsSystem)
+TEST(PlatformInfo, OnlyTheNtCodesCountAsTheNtFamily)
 {
-    EXPECT_EQ(OsFamily(), 0);
-    EXPECT_FALSE(IsNtFamily());
+    const struct
+    {
+        int16_t family;
+        bool nt;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, true},
+                 {5, true},  {6, true},  {7, false}, {-1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNtFamilyCode(c.family), c.nt) << c.family;
 }

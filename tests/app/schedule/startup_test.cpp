@@ -1,10 +1,13 @@
 #include "FakeClock.h"
 #include "KelvaraApp.h"
+#include "OptionsAnswer.h"
 #include "TestFolders.h"
+#include "frmAskOptions.h"
 #include "frmMainMenu.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -65,4 +68,36 @@ TEST(Startup, AsleepStartLoadsEverythingAndHidesTheWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(app.mainMenu()->isMinimized());
     EXPECT_FALSE(app.mainMenu()->isVisible());
+}
+
+TEST(Startup, YesToTheOptionsQuestionOpensTheOptionsBeforeTheFirstBreak)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Kelvara");
+    ASSERT_TRUE(CopyProgramFolder(BuiltProgramFolder(), folder));
+    FakeClock clock;
+    KelvaraApp app(clock, folder, {});
+    app.state().dialogMessages.quiet();
+
+    bool asked = false;
+    QTimer answerQuestion;
+    answerQuestion.setInterval(0);
+    QObject::connect(&answerQuestion, &QTimer::timeout, [&] {
+        if (auto* question = qobject_cast<frmAskOptions*>(QApplication::activeModalWidget())) {
+            asked = true;
+            answerQuestion.stop();
+            question->cmdOK->click(); // "Yes"
+        }
+    });
+    answerQuestion.start();
+    bool breakRanInside = true;
+    OptionsAnswer options([&](frmOptions&) { breakRanInside = app.mainMenu()->IsInSession(); });
+    ASSERT_EQ(app.Main(), KelvaraApp::StartResult::Running);
+
+    EXPECT_TRUE(asked) << "a first start asks";
+    EXPECT_EQ(options.seen, 1) << "Yes opens the options at once";
+    EXPECT_EQ(options.parent, app.mainMenu());
+    EXPECT_FALSE(breakRanInside) << "the first break begins after the options";
+    EXPECT_TRUE(app.mainMenu()->IsInSession());
+    app.mainMenu()->tmrNext.stop();
 }

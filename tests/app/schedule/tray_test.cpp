@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "KelvaraState.h"
+#include "OptionsAnswer.h"
 #include "StatRecord.h"
 #include "TestFolders.h"
 #include "TrayFakes.h"
@@ -248,8 +249,13 @@ TEST_F(TrayTest, MenuEntriesReachTheMainWindow)
     EXPECT_FALSE(window->isMinimized());
 
     window->OptionsRequested = false;
-    window->DisplayOptions();
-    EXPECT_FALSE(window->OptionsRequested) << "with the window open the options open at once";
+    {
+        OptionsAnswer answer;
+        window->DisplayOptions();
+        EXPECT_EQ(answer.seen, 1) << "with the window open the options open at once";
+        EXPECT_EQ(answer.parent, window.get());
+    }
+    EXPECT_FALSE(window->OptionsRequested);
 
     menu->mnuEndSession->trigger();
     QCoreApplication::processEvents();
@@ -259,6 +265,50 @@ TEST_F(TrayTest, MenuEntriesReachTheMainWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->QuitRequested);
     EXPECT_TRUE(window->AllowUnload);
+}
+
+TEST_F(TrayTest, OptionsAskedForWhileAsleepOpenAtTheNextStartTick)
+{
+    sleep();
+    window->menuWindow()->mnuOptions->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->OptionsRequested);
+    EXPECT_TRUE(window->tmrStartSession.isActive()) << "the window's return arms the start tick";
+
+    OptionsAnswer answer;
+    window->tmrStartSession_Timer();
+    EXPECT_EQ(answer.seen, 1);
+    EXPECT_FALSE(window->OptionsRequested);
+}
+
+TEST_F(TrayTest, OptionsAskedForWhileTheyAreOpenWaitInsteadOfOpeningTwice)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    bool waitingInside = false;
+    OptionsAnswer answer([&](frmOptions& dialog) {
+        window->menuWindow()->mnuOptions_Click();
+        waitingInside = window->OptionsRequested && QApplication::activeModalWidget() == &dialog;
+    });
+    window->DisplayOptions();
+    EXPECT_EQ(answer.seen, 1) << "one dialog, not one inside the other";
+    EXPECT_TRUE(waitingInside);
+    EXPECT_FALSE(state.dialogs.OptionsOpen);
+}
+
+TEST_F(TrayTest, AStartTickWhileTheOptionsAreOpenOpensNoSecondDialog)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    bool sameDialogAfterTick = false;
+    OptionsAnswer answer([&](frmOptions& dialog) {
+        window->OptionsRequested = true;
+        window->tmrStartSession_Timer();
+        sameDialogAfterTick = QApplication::activeModalWidget() == &dialog;
+    });
+    window->cmdOptions->click();
+    EXPECT_EQ(answer.seen, 1) << "one dialog, not one inside the other";
+    EXPECT_TRUE(sameDialogAfterTick);
 }
 
 TEST_F(TrayTest, UnloadRemovesTheIcon)
