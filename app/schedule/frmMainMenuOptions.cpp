@@ -10,6 +10,7 @@
 #include "frmMainMenu.h"
 #include "frmOptions.h"
 #include "frmSelect.h"
+#include "frmSounds.h"
 #include "qpro32.h"
 
 #include <QPushButton>
@@ -54,6 +55,7 @@ void frmMainMenu::connectDialogs()
     connect(cmdOptions, &QPushButton::clicked, this, &frmMainMenu::cmdOptions_Click);
     DialogContext& dialogs = m_state.dialogs;
     OptionsOpeners.stretches = [&dialogs](QWidget* parent) { ShowStretchSelection(dialogs, parent); };
+    OptionsOpeners.music = [&dialogs](QWidget* parent) { ShowMusicSelection(dialogs, parent); };
     dialogs.showSelectPrompt = [this] { ShowSelectPrompt(m_animation); };
     dialogs.unloadDoneWindow = [this] {
         if (!m_state.windows.DoneShowing)

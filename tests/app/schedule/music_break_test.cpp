@@ -1,4 +1,5 @@
 #include "BreakFixture.h"
+#include "OptionsAnswer.h"
 #include "OrderListWidget.h"
 #include "TestFolders.h"
 #include "frmSounds.h"
@@ -6,9 +7,13 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -73,14 +78,31 @@ QStringList from(const QStringList& requests, const QString& first, qsizetype co
     return {};
 }
 
+// Picks the songs of the music selection's left list by row, in that order,
+// and presses OK, once the selection opens.
+void pickMusicWhenItOpens(std::vector<int> rows)
+{
+    QTimer::singleShot(0, [rows] {
+        auto* dialog = qobject_cast<frmSounds*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "the music selection is open";
+        ASSERT_EQ(dialog->lstLeft->count(), 3) << "rain, waves and calm; no ogg";
+        for (int row : rows) {
+            dialog->lstLeft->setCurrentRow(row);
+            QTest::mouseClick(dialog->cmdFromLeft, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 TEST(MusicBreak, TheChosenMusicPlaysInOrderLoopsAndFadesAtTheEndOfEachBreak)
 {
     BreakFixture f({{1, "One", 20}, {2, "Two", 20}});
+    f.state->dialogMessages.quiet();
     Settings& settings = f.state->settings;
     settings.NumStretches = 2;
-    settings.Sound = 2;
+    settings.Sound = 0;
     settings.SoundDirectory.clear();
     for (auto& entry : settings.SoundList)
         entry = {};
@@ -91,34 +113,38 @@ TEST(MusicBreak, TheChosenMusicPlaysInOrderLoopsAndFadesAtTheEndOfEachBreak)
     const QString waves = sounds + QStringLiteral("/waves.mp3");
     const QString calm = sounds + QStringLiteral("/calm.wav");
     f.window->show();
+    f.window->StartFirstBreak();
+    f.tickNext(50);
 
-    // The music is chosen in the music selection: waves, calm, rain.
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<frmSounds*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        ASSERT_EQ(dialog->lstLeft->count(), 3) << "rain, waves and calm; no ogg";
-        for (int row : {1, 2, 0}) {
-            dialog->lstLeft->setCurrentRow(row);
-            dialog->cmdFromLeft->click();
-        }
-        dialog->cmdOK->click();
+    // During the first break, still silent, the user turns to the options:
+    // music during stretches, and in "Select Music" waves, calm, rain.
+    bool musicEnabled = false;
+    OptionsAnswer answer([&](frmOptions& options) {
+        QTest::mouseClick(options.optSoundDuring, Qt::LeftButton);
+        musicEnabled = options.cmdSounds->isVisible() && options.cmdSounds->isEnabled();
+        pickMusicWhenItOpens({1, 2, 0});
+        QTest::mouseClick(options.cmdSounds, Qt::LeftButton);
+        QTest::mouseClick(options.cmdOK, Qt::LeftButton);
     });
-    ASSERT_TRUE(ShowMusicSelection(f.state->dialogs, f.window.get()));
+    qsizetype before = f.sound->requests.size();
+    QTest::mouseClick(f.window->cmdOptions, Qt::LeftButton);
+    ASSERT_EQ(answer.seen, 1);
+    ASSERT_TRUE(musicEnabled);
+    ASSERT_EQ(settings.Sound, 2);
     ASSERT_EQ(settings.SoundDirectory, sounds);
     ASSERT_EQ(settings.SoundList[1].SoundFile, waves);
     ASSERT_EQ(settings.SoundList[2].SoundFile, calm);
     ASSERT_EQ(settings.SoundList[3].SoundFile, rain);
     ASSERT_TRUE(settings.SoundList[4].SoundFile.isEmpty());
-
-    ModalCloser closer;
-    // Break 1: the first song plays through the media device and fades at
-    // the end of the break.
-    qsizetype before = f.sound->requests.size();
-    f.window->StartFirstBreak();
-    QStringList heard = runToTheEnd(f, before);
-    EXPECT_EQ(from(heard, QStringLiteral("mci open"), 2),
+    // The break resumes with the first song of the list.
+    EXPECT_EQ(from(f.sound->requests.mid(before), QStringLiteral("mci open"), 2),
               (QStringList{QStringLiteral("mci open \"%1\"").arg(waves),
                            QStringLiteral("mci play \"%1\"").arg(waves)}));
+
+    ModalCloser closer;
+    // At the end of break 1 the first song fades out.
+    before = f.sound->requests.size();
+    QStringList heard = runToTheEnd(f, before);
     EXPECT_EQ(from(heard, QStringLiteral("mci setaudio"), 12), mediaFade(waves));
     EXPECT_EQ(settings.CurrentSound, 1);
 
