@@ -100,6 +100,20 @@ void FolderTreeView::showEvent(QShowEvent* event)
         scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
+void FolderTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The selected folder, or one above it, is gone from the disk. The
+    // selection goes up to the folder that stays, never to a neighbour the
+    // user did not choose; without the drive's row there is none.
+    for (QModelIndex row = currentIndex(); row.isValid(); row = row.parent()) {
+        if (row.parent() == parent && row.row() >= start && row.row() <= end) {
+            setCurrentIndex(parent == rootIndex() ? QModelIndex() : parent);
+            break;
+        }
+    }
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void FolderTreeView::revealSelected(const QString& loaded)
 {
     if (m_revealing.isEmpty() || DriveOf({loaded}, m_revealing) != 0 || !currentIndex().isValid())

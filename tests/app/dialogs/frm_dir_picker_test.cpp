@@ -201,6 +201,28 @@ TEST_F(DirPickerTest, AFolderThatVanishedBeforeOkIsReportedAndNotHandedBack)
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 
+TEST_F(DirPickerTest, WhenTheSelectedFolderVanishesTheSelectionGoesUpToItsParent)
+{
+    // Calm has a sibling after it and Pictures one before it: neither
+    // neighbour is what the user chose, so neither may take the selection.
+    for (const char* chosen : {"top/Music/Calm", "top/Pictures"}) {
+        auto picker = open(path(chosen));
+        rowOf(*picker, path(chosen));
+        const QString parent = QFileInfo(path(chosen)).absolutePath();
+        // Once the tree has read the folders around it and watches them.
+        QTest::qWait(1000);
+        ASSERT_TRUE(QDir(path(chosen)).removeRecursively());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->lstDir->folder() != path(chosen); }, 5000))
+            << "the tree notices " << chosen;
+
+        EXPECT_EQ(picker->lstDir->folder().toStdString(), parent.toStdString()) << chosen;
+        EXPECT_EQ(picker->lblFolder->text().toStdString(), parent.toStdString()) << chosen;
+        picker->cmdOK->click();
+        EXPECT_EQ(GetPickedDirectory(sound).toStdString(), parent.toStdString()) << chosen;
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(DirPickerTest, AFolderThatCannotBeOpenedIsReported)
 {
     if (::geteuid() == 0)
