@@ -11,6 +11,7 @@
 #include "frmOptions.h"
 #include "frmSelect.h"
 #include "frmSelectSplash.h"
+#include "frmSounds.h"
 #include "qpro32.h"
 
 #include <QPushButton>
@@ -56,6 +57,7 @@ void frmMainMenu::connectDialogs()
     DialogContext& dialogs = m_state.dialogs;
     OptionsOpeners.stretches = [&dialogs](QWidget* parent) { ShowStretchSelection(dialogs, parent); };
     OptionsOpeners.messages = [&dialogs](QWidget* parent) { ShowMessageSelection(dialogs, parent); };
+    OptionsOpeners.music = [&dialogs](QWidget* parent) { ShowMusicSelection(dialogs, parent); };
     dialogs.showSelectPrompt = [this] { ShowSelectPrompt(m_animation); };
     dialogs.unloadDoneWindow = [this] {
         if (!m_state.windows.DoneShowing)

@@ -3,7 +3,9 @@
 #include "OptionsAnswer.h"
 #include "RegistryStore.h"
 #include "SettingsKey.h"
+#include "TestFolders.h"
 #include "frmNextBreak.h"
+#include "frmSounds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +46,15 @@ int32_t StoredNumber(const BreakFixture& f, const QString& name)
     RegistryStore store(f.folder.filePath("Kelvara.reg"));
     const RegistryHandle key = store.OpenKey(HKEY_CURRENT_USER, kSettingsKey);
     const int32_t value = store.ReadNumber(key, name, -1);
+    store.CloseKey(key);
+    return value;
+}
+
+QString StoredText(const BreakFixture& f, const QString& name)
+{
+    RegistryStore store(f.folder.filePath("Kelvara.reg"));
+    const RegistryHandle key = store.OpenKey(HKEY_CURRENT_USER, kSettingsKey);
+    const QString value = store.ReadString(key, name, QStringLiteral("(none)"));
     store.CloseKey(key);
     return value;
 }
@@ -273,4 +284,36 @@ TEST(OptionsFromTheMainWindow, TheSelectionButtonsOpenTheirDialogsOverTheOptions
         EXPECT_EQ(openedOver, QStringLiteral("frmOptions")) << "the dialog opens over the options";
     }
     EXPECT_TRUE(f->state->dialogMessages.shown().empty());
+}
+
+TEST(OptionsFromTheMainWindow, SelectMusicOpensTheMusicSelectionWhoseChoiceOutlivesACancel)
+{
+    auto f = RunningBreak();
+    Settings& settings = f->state->settings;
+    const QString sounds = f->folder.filePath(QStringLiteral("Sounds"));
+    ASSERT_TRUE(WriteFileBytes(sounds + QStringLiteral("/rain.mp3"), "song"));
+    settings.SoundDirectory = sounds;
+
+    bool overTheOptions = false;
+    OptionsAnswer answer([&](frmOptions& d) {
+        QTest::mouseClick(d.optSoundDuring, Qt::LeftButton);
+        QTimer::singleShot(0, [&overTheOptions, &d] {
+            auto* music = qobject_cast<frmSounds*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(music) << "Select Music opens the music selection";
+            overTheOptions = music->parentWidget() == &d;
+            QTest::mouseClick(music->cmdFromLeft, Qt::LeftButton);
+            QTest::mouseClick(music->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.cmdSounds, Qt::LeftButton);
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->window->cmdOptions, Qt::LeftButton);
+
+    ASSERT_EQ(answer.seen, 1);
+    EXPECT_TRUE(overTheOptions) << "shown over the options";
+    EXPECT_EQ(settings.Sound, 0) << "the options themselves were cancelled";
+    EXPECT_EQ(settings.SoundList[1].SoundFile, sounds + QStringLiteral("/rain.mp3"));
+    EXPECT_EQ(StoredText(*f, QStringLiteral("SoundFile1")), sounds + QStringLiteral("/rain.mp3"))
+        << "the music selection saved its own choice";
+    EXPECT_EQ(StoredNumber(*f, QStringLiteral("Sound")), 0);
 }
