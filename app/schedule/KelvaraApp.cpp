@@ -1,12 +1,13 @@
 #include "KelvaraApp.h"
 
 #include "FormHelpers.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "Profile.h"
 #include "SettingsContext.h"
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
 #include "StretchLibrary.h"
+#include "StretchTranslation.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
 #include "tandem.h"
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
+
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcStartup, "kelvara.startup", QtWarningMsg)
 
@@ -51,7 +54,12 @@ KelvaraApp::~KelvaraApp() = default;
 KelvaraApp::StartResult KelvaraApp::Main()
 {
     // Every text shown from here on comes from the language table.
-    LoadLanguageFile(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"));
+    const LanguageLoad language =
+        LoadLanguage(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"),
+                     RequestedLanguages(m_arguments, LocaleEnvironment::fromProcess()));
+    m_state.language = language.language;
+    for (const QString& problem : language.problems)
+        std::fprintf(stderr, "kelvara: %s\n", qUtf8Printable(problem));
 
     // A second copy started from the same folder brings the first one
     // forward and ends silently, before reading anything else.
@@ -83,6 +91,7 @@ KelvaraApp::StartResult KelvaraApp::Main()
                            [&settings](const QString& section, const QString& key, int defaultValue) {
                                return ProfileInt(section, key, defaultValue, settings.IniPath);
                            });
+    TranslateStretchTexts(m_state.lang, m_state.Stretches, stretchCount);
     std::vector<int16_t> numbers;
     for (int i = 1; i <= stretchCount; ++i)
         numbers.push_back(m_state.Stretches[i].Number);
