@@ -3,7 +3,7 @@
 #include "ActionNames.h"
 #include "CsvExport.h"
 #include "LangTable.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "ProgramFolder.h"
 #include "qpro32.h"
 
@@ -67,7 +67,11 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     const QCommandLineOption toOption(
         QStringLiteral("to"), QStringLiteral("Export the records up to <date> (YYYY-MM-DD), with --from."),
         QStringLiteral("date"));
-    parser.addOptions({exportOption, statsOption, fromOption, toOption});
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Name the outcomes in <language> (de, fr, ...) instead of the desktop's language."),
+        QStringLiteral("language"));
+    parser.addOptions({exportOption, statsOption, fromOption, toOption, languageOption});
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
@@ -111,7 +115,11 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
                                  ? parser.value(statsOption)
                                  : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
     LangTable language;
-    LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
+    for (const QString& problem :
+         LoadLanguage(language, programFolder, QStringLiteral("TALLY.LNG"),
+                      RequestedLanguages(arguments, LocaleEnvironment::fromProcess()))
+             .problems)
+        err << "tallyvue: " << problem << Qt::endl;
     // An administrator's mistyped path is an error here, not a new empty
     // statistics file.
     const ExportResult result =

@@ -3,7 +3,7 @@
 #include "ApplyLanguage.h"
 #include "FileFilter.h"
 #include "FormPlacement.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "ProgramFolder.h"
 #include "frmHistory.h"
 #include "qpro32.h"
@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -41,10 +42,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent)
+frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent, const LanguageRequest& languages)
     : QWidget(parent), m_clock(clock), m_programFolder(std::move(programFolder))
 {
-    LoadLanguageFile(m_language, m_programFolder, QStringLiteral("TALLY.LNG"));
+    for (const QString& problem :
+         LoadLanguage(m_language, m_programFolder, QStringLiteral("TALLY.LNG"), languages).problems)
+        std::fprintf(stderr, "tallyvue: %s\n", qUtf8Printable(problem));
     buildControls();
     CenterForm(this);
     ApplyLanguage(m_language, this);

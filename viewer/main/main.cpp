@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallyvue"));
     SystemClock clock;
-    frmMain window(clock, ProgramFolder());
+    frmMain window(clock, ProgramFolder(), nullptr,
+                   RequestedLanguages(app.arguments(), LocaleEnvironment::fromProcess()));
     window.show();
     return app.exec();
 }
