@@ -2,8 +2,6 @@
 #include "LanguageFileFormat.h"
 #include "Text1252.h"
 
-#include <QFile>
-
 int PackLanguageCommand(const QStringList& args)
 {
     if (args.size() < 2)
@@ -12,10 +10,11 @@ int PackLanguageCommand(const QStringList& args)
     // translation of the windows' texts and one of the stretches, say.
     QByteArray body;
     for (const QString& name : args.first(args.size() - 1)) {
-        QFile in(name);
-        if (!in.open(QIODevice::ReadOnly))
-            return Refuse(QStringLiteral("cannot read %1: %2").arg(name, in.errorString()));
-        const std::optional<QByteArray> text = InputTextTo1252(in.readAll());
+        QString error;
+        const std::optional<QByteArray> read = ReadInputFile(name, kMaxLanguageText, "a language text", error);
+        if (!read)
+            return Refuse(error);
+        const std::optional<QByteArray> text = InputTextTo1252(*read);
         if (!text)
             return Refuse(QStringLiteral("%1 holds a character that Windows-1252 cannot store").arg(name));
         body += *text;
