@@ -267,6 +267,11 @@ TEST(LanguageCoverageTest, EveryKeyTheCodeLooksUpIsInEveryLanguageFile)
     }
 }
 
+// Messages whose windows are still being built: the English file already
+// holds them, the code that shows them is on its way. A key listed here is
+// only let off while no code names it.
+const QSet<QByteArray> kMessagesAwaitingTheirWindows = {"noimages"};
+
 TEST(LanguageCoverageTest, EveryLineOfTheEnglishFilesIsRead)
 {
     for (const Program& program : kPrograms) {
@@ -277,7 +282,11 @@ TEST(LanguageCoverageTest, EveryLineOfTheEnglishFilesIsRead)
         QSet<QString> windowsNotBuilt;
         for (const FileLine& line : file->lines) {
             if (line.control.isEmpty()) {
-                if (!literals.contains(line.form))
+                if (literals.contains(line.form))
+                    continue;
+                if (kMessagesAwaitingTheirWindows.contains(line.form))
+                    windowsNotBuilt.insert(QString::fromLatin1(line.form));
+                else
                     unread << QString::fromLatin1(line.identity());
                 continue;
             }
