@@ -161,18 +161,26 @@ QStringList literalArguments(const QString& source, qsizetype open)
     return found;
 }
 
-// The message keys the code looks up: the literals handed to the lookups
+// The message keys a program looks up: the literals handed to the lookups
 // (LangText and the lookup functions passed around as lang or langText,
-// and ShowDialogMessage, which looks its key up), and the keys returned by
-// the functions that name a language key (StatActionLanguageKey).
-QSet<QByteArray> lookedUpKeys(const QStringList& files)
+// and ShowDialogMessage, which looks its key up) in its own code and in the
+// shared code, and the keys returned by the functions that name a language
+// key (StatActionLanguageKey) when its own code calls them.
+QSet<QByteArray> lookedUpKeys(const QStringList& ownFiles, const QStringList& sharedFiles)
 {
     static const QRegularExpression call(
         QStringLiteral(R"re(\b(LangText|LangTextBytes|langText|lang|ShowDialogMessage)\s*\()re"));
-    static const QRegularExpression keyFunction(QStringLiteral(R"re(\w*LanguageKey\s*\([^;{)]*\)\s*\{)re"));
+    static const QRegularExpression keyFunction(QStringLiteral(R"re((\w*LanguageKey)\s*\([^;{)]*\)\s*\{)re"));
+    static const QRegularExpression keyFunctionCall(QStringLiteral(R"re(\b(\w*LanguageKey)\s*\()re"));
     static const QRegularExpression returned(QStringLiteral(R"re(return\s+"([^"]*)"\s*;)re"));
+    QSet<QString> calledKeyFunctions;
+    for (const QString& file : ownFiles) {
+        auto calls = keyFunctionCall.globalMatch(readSource(file));
+        while (calls.hasNext())
+            calledKeyFunctions.insert(calls.next().captured(1));
+    }
     QSet<QByteArray> keys;
-    for (const QString& file : files) {
+    for (const QString& file : ownFiles + sharedFiles) {
         const QString source = readSource(file);
         auto calls = call.globalMatch(source);
         while (calls.hasNext()) {
@@ -184,6 +192,8 @@ QSet<QByteArray> lookedUpKeys(const QStringList& files)
         auto functions = keyFunction.globalMatch(source);
         while (functions.hasNext()) {
             const auto match = functions.next();
+            if (!calledKeyFunctions.contains(match.captured(1)))
+                continue;
             const qsizetype end = source.indexOf(QStringLiteral("\n}"), match.capturedEnd());
             auto returns = returned.globalMatch(source.mid(match.capturedEnd(), end - match.capturedEnd()));
             while (returns.hasNext())
@@ -246,7 +256,8 @@ TEST(LanguageCoverageTest, TheBuildShipsTheTranslations)
 TEST(LanguageCoverageTest, EveryKeyTheCodeLooksUpIsInEveryLanguageFile)
 {
     for (const Program& program : kPrograms) {
-        const QSet<QByteArray> keys = lookedUpKeys(sourceFiles(program.folders));
+        const QSet<QByteArray> keys =
+            lookedUpKeys(sourceFiles({program.folders.first()}), sourceFiles(program.folders.mid(1)));
         // The collection itself must see the lookups, or this test proves nothing.
         ASSERT_GE(keys.size(), 5) << program.file;
         QStringList paths{QDir(BuiltProgramFolder()).filePath(program.file)};
@@ -378,10 +389,12 @@ TEST(LanguageCoverageTest, EveryTranslationCarriesTheTextsOfEveryBundledStretch)
                 << qPrintable(path) << " " << form.constData();
             EXPECT_LE(texts["instructions"].size(), 1007) << qPrintable(path) << " " << form.constData();
         }
-        for (const FileLine& line : file->lines)
-            if (isStretchLine(line))
+        for (const FileLine& line : file->lines) {
+            if (isStretchLine(line)) {
                 EXPECT_TRUE(titles.count(line.form))
                     << qPrintable(path) << " names no bundled stretch: " << line.form.constData();
+            }
+        }
     }
 }
 

@@ -123,8 +123,9 @@ TEST(HintPicture, LabelsChangeOnlyTheWordsOfTheirDrawing)
         ASSERT_TRUE(plain && labelled) << c.drawing << " " << error.toStdString();
         const QRect changed = differences(*plain, *labelled);
         EXPECT_EQ(!changed.isEmpty(), c.changes) << c.drawing;
-        if (!changed.isEmpty())
+        if (!changed.isEmpty()) {
             EXPECT_TRUE(layout.drawingArea().toAlignedRect().contains(changed)) << c.drawing;
+        }
     }
     // The English words are the labels' defaults.
     const auto english = MakeHintPicture("move", title, text, layout, &error, {QStringLiteral("every hour")});
