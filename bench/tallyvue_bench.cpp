@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -203,11 +204,19 @@ int windowRun(const QString& folder)
     if (countsMs < 0)
         countsMs = listed;
 
+    // The chart comes from the tally of the same pass.
+    QElapsedTimer chartTimer;
+    chartTimer.start();
+    window.optChart->click();
+    window.repaint();
+    const double chartMs = chartTimer.nsecsElapsed() / 1e6;
+
     std::printf(
         "first_rows_ms=%.1f\ncounts_ms=%.1f\nlisted_ms=%.1f\nlongest_gap_ms=%.1f\nlongest_event_ms=%.1f\n"
-        "longest_event_cpu_ms=%.1f\nrows=%d\nindex_bytes=%zu\n",
+        "longest_event_cpu_ms=%.1f\nrows=%d\nindex_bytes=%zu\nchart_ms=%.1f\nbars=%zu\ntally_bytes=%zu\n",
         firstRows, countsMs, listed, longestGap / 1e6, app.longestEventMs, app.longestEventCpuMs,
-        window.model().rowCount(), window.model().indexBytes());
+        window.model().rowCount(), window.model().indexBytes(), chartMs, window.chtOutcomes->buckets().size(),
+        window.model().tally().bytesUsed());
     return 0;
 }
 
@@ -287,6 +296,9 @@ int main(int argc, char* argv[])
         const Measured exported = runMeasured(
             {tallyvue, "--export", csv.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
         const qint64 csvBytes = QFileInfo(csv).size();
+        const QString png = folder + "/chart.png";
+        const Measured charted = runMeasured(
+            {tallyvue, "--chart", png.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
 
         const double catMs = cat.seconds * 1000;
         const auto at = [&](const char* key) {
@@ -304,6 +316,9 @@ int main(int argc, char* argv[])
                     "longest gap between 2 ms timer ticks %.1f ms)\n",
                     at("longest_event_ms"), at("longest_event_cpu_ms"), at("longest_gap_ms"));
         std::printf(
+            "  window, chart drawn:    %8.1f ms  after the list (%.0f bars from a tally of %.1f MB)\n",
+            at("chart_ms"), at("bars"), at("tally_bytes") / 1048576.0);
+        std::printf(
             "  window, peak memory:    %8.1f MB  (%.1f MB above the empty file: %.1f bytes per record; "
             "row index %.1f MB)\n",
             window.maxRssKb / 1024.0, (window.maxRssKb - emptyWindow.maxRssKb) / 1024.0,
@@ -311,10 +326,15 @@ int main(int argc, char* argv[])
         std::printf("  export (command line):  %8.1f ms  = %5.2f x cat  (exit %d, %.0f MB written)\n",
                     exported.seconds * 1000, exported.seconds * 1000 / catMs, exported.exitCode,
                     csvBytes / 1e6);
-        std::printf("  export, peak memory:    %8.1f MB\n\n", exported.maxRssKb / 1024.0);
+        std::printf("  export, peak memory:    %8.1f MB\n", exported.maxRssKb / 1024.0);
+        std::printf(
+            "  chart (command line):   %8.1f ms  = %5.2f x cat  (exit %d, one pass, PNG of %.0f KB)\n",
+            charted.seconds * 1000, charted.seconds * 1000 / catMs, charted.exitCode,
+            QFileInfo(png).size() / 1024.0);
+        std::printf("  chart, peak memory:     %8.1f MB\n\n", charted.maxRssKb / 1024.0);
         std::fflush(stdout);
         QDir(folder).removeRecursively();
-        if (window.exitCode != 0 || exported.exitCode != 0)
+        if (window.exitCode != 0 || exported.exitCode != 0 || charted.exitCode != 0)
             return 1;
     }
     return 0;

@@ -1,8 +1,11 @@
-// Statistics records taken from any bytes, and their export.
+// Statistics records taken from any bytes, their export, and the chart's
+// tally of the same pass.
 
 #include "ActionNames.h"
 #include "CsvExport.h"
 #include "FuzzTargets.h"
+#include "OutcomeBuckets.h"
+#include "StatFileScan.h"
 #include "StatRecord.h"
 
 #include <QBuffer>
@@ -32,5 +35,14 @@ int FuzzStatRecords(const uint8_t* data, size_t size)
     FuzzCheck(result.status == ExportStatus::Exported, "records in memory always export");
     FuzzCheck(result.lines == kept, "one line for each record the report keeps");
     FuzzCheck(kept == 0 ? exported.isEmpty() : exported.endsWith("\r\n"), "the export ends with a line end");
+
+    in.seek(0);
+    const ScanResult scan = ScanStatFile(in, count, DateRange{}, NameFilter{},
+                                         [](std::span<const uint32_t>, const ActionCounts&) { return true; });
+    int64_t drawn = 0;
+    if (const std::optional<DaySpan> span = ChartSpan(scan.tally, DateRange{}))
+        for (const OutcomeBucket& bucket : GroupOutcomes(scan.tally, *span, ChartGrouping::Month, Qt::Monday))
+            drawn += bucket.total();
+    FuzzCheck(drawn == kept, "the chart's bars hold every record the report keeps");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "CommandLineExport.h"
 
 #include "ActionNames.h"
+#include "ChartFile.h"
 #include "CsvExport.h"
 #include "LangTable.h"
 #include "LoadLanguage.h"
@@ -8,9 +9,11 @@
 #include "qpro32.h"
 
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -31,7 +34,8 @@ const QStringList kWindowFlags = {QStringLiteral("reverse"),     QStringLiteral(
                                   QStringLiteral("widgetcount"), QStringLiteral("testability")};
 
 const char kUsage[] =
-    "usage: tallyvue [--export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]]";
+    "usage: tallyvue [--export OUT.csv | --chart OUT.png|OUT.svg [--by day|week|month]]\n"
+    "                [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD] [--user NAME] [--computer NAME]";
 
 // The day number of a date written YYYY-MM-DD; nothing for anything else,
 // and for dates before the first day number (1 January 1980).
@@ -44,6 +48,18 @@ std::optional<int32_t> dayNumberOf(const QString& text)
     if (day < 1)
         return std::nullopt;
     return day;
+}
+
+// The grouping named on the command line.
+std::optional<ChartGrouping> groupingOf(const QString& name)
+{
+    if (name == QLatin1String("day"))
+        return ChartGrouping::Day;
+    if (name == QLatin1String("week"))
+        return ChartGrouping::Week;
+    if (name == QLatin1String("month"))
+        return ChartGrouping::Month;
+    return std::nullopt;
 }
 
 } // namespace
@@ -66,31 +82,60 @@ bool WantsCommandLine(const QStringList& arguments)
     return false;
 }
 
+bool WantsChart(const QStringList& arguments)
+{
+    return std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
+                       [](const QString& argument) {
+                           return argument == QLatin1String("--chart") ||
+                                  argument.startsWith(QLatin1String("--chart="));
+                       });
+}
+
 int RunCommandLine(const QStringList& arguments, const QString& programFolder, QTextStream& out,
                    QTextStream& err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Shows the break statistics of Kelvara, or exports them as comma-separated text without a window."));
+        "Shows the break statistics of Kelvara, or exports them as comma-separated text or as a "
+        "chart without a window."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption exportOption(
         QStringLiteral("export"), QStringLiteral("Write the records as comma-separated text to <file>."),
         QStringLiteral("file"));
+    const QCommandLineOption chartOption(
+        QStringLiteral("chart"),
+        QStringLiteral(
+            "Draw the chart of the outcomes into <file>, a PNG picture (.png) or an SVG drawing (.svg)."),
+        QStringLiteral("file"));
+    const QCommandLineOption byOption(
+        QStringLiteral("by"),
+        QStringLiteral(
+            "One bar of the chart per <period>: day, week or month (default: what suits the dates)."),
+        QStringLiteral("period"));
     const QCommandLineOption statsOption(
         QStringLiteral("stats"),
         QStringLiteral("Read the statistics file <file> (default: KELVARA.STT beside tallyvue)."),
         QStringLiteral("file"));
     const QCommandLineOption fromOption(
-        QStringLiteral("from"), QStringLiteral("Export the records from <date> on (YYYY-MM-DD), with --to."),
+        QStringLiteral("from"), QStringLiteral("Take the records from <date> on (YYYY-MM-DD), with --to."),
         QStringLiteral("date"));
     const QCommandLineOption toOption(
-        QStringLiteral("to"), QStringLiteral("Export the records up to <date> (YYYY-MM-DD), with --from."),
+        QStringLiteral("to"), QStringLiteral("Take the records up to <date> (YYYY-MM-DD), with --from."),
         QStringLiteral("date"));
+    const QCommandLineOption userOption(
+        QStringLiteral("user"),
+        QStringLiteral("Take only the records of the user <name> (letters in either case)."),
+        QStringLiteral("name"));
+    const QCommandLineOption computerOption(
+        QStringLiteral("computer"),
+        QStringLiteral("Take only the records of the computer <name> (letters in either case)."),
+        QStringLiteral("name"));
     const QCommandLineOption languageOption(
         QStringLiteral("language"),
         QStringLiteral("Name the outcomes in <language> (de, fr, ...) instead of the desktop's language."),
         QStringLiteral("language"));
-    parser.addOptions({exportOption, statsOption, fromOption, toOption, languageOption});
+    parser.addOptions({exportOption, chartOption, byOption, statsOption, fromOption, toOption, userOption,
+                       computerOption, languageOption});
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
@@ -108,8 +153,13 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     if (!parser.positionalArguments().isEmpty())
         return refuse(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-    if (!parser.isSet(exportOption))
-        return refuse(QStringLiteral("--stats, --from and --to go with --export"));
+    if (parser.isSet(exportOption) && parser.isSet(chartOption))
+        return refuse(QStringLiteral("--export and --chart go one at a time"));
+    if (!parser.isSet(exportOption) && !parser.isSet(chartOption))
+        return refuse(
+            QStringLiteral("--stats, --from, --to, --user and --computer go with --export or --chart"));
+    if (parser.isSet(byOption) && !parser.isSet(chartOption))
+        return refuse(QStringLiteral("--by goes with --chart"));
 
     DateRange range;
     if (parser.isSet(fromOption) || parser.isSet(toOption)) {
@@ -129,8 +179,18 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
                               .arg(parser.value(fromOption), parser.value(toOption)));
         range = {*from, *to};
     }
+    const NameFilter filter{parser.value(userOption), parser.value(computerOption)};
 
-    const QString exportPath = parser.value(exportOption);
+    std::optional<ChartGrouping> grouping;
+    if (parser.isSet(byOption)) {
+        grouping = groupingOf(parser.value(byOption));
+        if (!grouping)
+            return refuse(QStringLiteral("--by: '%1' is not day, week or month").arg(parser.value(byOption)));
+    }
+    const QString chartPath = parser.value(chartOption);
+    if (parser.isSet(chartOption) && !ChartFormatOf(chartPath))
+        return refuse(QStringLiteral("--chart: '%1' does not end in .png or .svg").arg(chartPath));
+
     const QString statPath = parser.isSet(statsOption)
                                  ? parser.value(statsOption)
                                  : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
@@ -140,10 +200,30 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
                       RequestedLanguages(arguments, LocaleEnvironment::fromProcess()))
              .problems)
         err << "tallyvue: " << problem << Qt::endl;
-    // An administrator's mistyped path is an error here, not a new empty
-    // statistics file.
-    const ExportResult result =
-        ExportReport(statPath, exportPath, range, LoadActionNameBytes(language), false);
+
+    const QString targetPath = parser.isSet(chartOption) ? chartPath : parser.value(exportOption);
+    ExportResult result;
+    if (parser.isSet(chartOption)) {
+        ChartRequest request;
+        request.statPath = statPath;
+        request.range = range;
+        request.filter = filter;
+        request.grouping = grouping;
+        request.weekStart = QLocale().firstDayOfWeek();
+        const ChartExportResult chart = ExportChart(request, chartPath, language);
+        if (chart.tooManyBars())
+            return refuse(
+                QStringLiteral("--by %1 would draw %2 bars, more than %3: choose a longer period or "
+                               "fewer dates")
+                    .arg(parser.value(byOption))
+                    .arg(chart.bars)
+                    .arg(kMostBars));
+        result = chart.result;
+    } else {
+        // An administrator's mistyped path is an error here, not a new empty
+        // statistics file.
+        result = ExportReport(statPath, targetPath, range, LoadActionNameBytes(language), false, filter);
+    }
     switch (result.status) {
     case ExportStatus::Exported:
         return 0;
@@ -154,7 +234,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     case ExportStatus::ExportFileUnwritable:
     case ExportStatus::ExportIsStatFile:
     case ExportStatus::WriteFailed:
-        err << "tallyvue: cannot write " << exportPath << ": " << result.error << Qt::endl;
+        err << "tallyvue: cannot write " << targetPath << ": " << result.error << Qt::endl;
         return 1;
     }
     return 1;

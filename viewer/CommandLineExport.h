@@ -7,10 +7,15 @@ class QTextStream;
 
 // The command line of tallyvue. Without options it shows its window; with
 //   --export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]
+//            [--user NAME] [--computer NAME]
 // it writes the export of the statistics file (by default KELVARA.STT in the
-// program folder) for the range, the same file the Export button writes,
-// and ends without a window. --help lists the options; an unknown option or
-// a stray argument is refused with the usage and exit status 2.
+// program folder) for the range and the names, the same file the Export
+// button writes, and ends without a window. With
+//   --chart OUT.png|OUT.svg [--by day|week|month] and the same options
+// it draws the chart of the outcomes instead, without a display, and saves
+// it as a PNG picture or an SVG drawing. --help lists the options; an
+// unknown option or a stray argument is refused with the usage and exit
+// status 2.
 
 // True when the arguments (the program's name first) ask for the command
 // line rather than the window, so no display is needed: any argument but
@@ -18,9 +23,13 @@ class QTextStream;
 // line does not know is then refused there with the usage.
 bool WantsCommandLine(const QStringList& arguments);
 
+// True when the command line draws a chart, which needs a QApplication (on
+// the offscreen platform, so that no display is needed).
+bool WantsChart(const QStringList& arguments);
+
 // Runs the command line; the action names come from TALLY.LNG in the
 // program folder. Returns the exit code: 0 when done, 1 when a file
 // could not be read or written, 2 for a mistake in the arguments; says why
-// on err. A failed export leaves no file behind.
+// on err. A failed export or chart leaves no file behind.
 int RunCommandLine(const QStringList& arguments, const QString& programFolder, QTextStream& out,
                    QTextStream& err);

@@ -59,8 +59,9 @@ QByteArray CsvLine(const StatRecord& record, const ActionNameBytes& names)
 }
 
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
-                               const ActionNameBytes& names)
+                               const ActionNameBytes& names, const NameFilter& filter)
 {
+    NameMatcher matcher(filter);
     constexpr size_t kFlushSize = 1 << 20;
     ExportResult result;
     LineWriter writer(names);
@@ -80,7 +81,7 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
     const bool complete = ReadRecordBlocks(statistics, recordCount, [&](const char* data, int, int count) {
         for (int i = 0; i < count; ++i) {
             const char* record = data + static_cast<qsizetype>(i) * StatRecord::kSize;
-            if (!KeepsRecord(range, RecordDay(record)))
+            if (!KeepsRecord(range, RecordDay(record)) || !matcher.keeps(record))
                 continue;
             writer.append(buffer, record);
             ++result.lines;
@@ -99,7 +100,7 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 }
 
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
-                          const ActionNameBytes& names, bool createMissing)
+                          const ActionNameBytes& names, bool createMissing, const NameFilter& filter)
 {
     ExportResult result;
     QFile statistics;
@@ -119,7 +120,8 @@ ExportResult ExportReport(const QString& statPath, const QString& exportPath, co
         result.error = out.errorString();
         return result;
     }
-    result = ExportStatRecords(statistics, StatRecordCount(statistics.size()), out.device(), range, names);
+    result =
+        ExportStatRecords(statistics, StatRecordCount(statistics.size()), out.device(), range, names, filter);
     if (result.status != ExportStatus::Exported) {
         out.cancel();
         return result;

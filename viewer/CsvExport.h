@@ -2,6 +2,7 @@
 
 #include "ActionNames.h"
 #include "DateRange.h"
+#include "NameFilter.h"
 #include "StatRecord.h"
 
 #include <QByteArray>
@@ -34,10 +35,10 @@ struct ExportResult
 };
 
 // Writes one line per record of the statistics device that the report lists
-// for the range (KeepsRecord), in file order; recordCount records are read
-// from the device's start.
+// for the range (KeepsRecord) and the name filter, in file order;
+// recordCount records are read from the device's start.
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
-                               const ActionNameBytes& names);
+                               const ActionNameBytes& names, const NameFilter& filter = {});
 
 // Exports the statistics file at statPath to exportPath. The export file
 // is written aside and put in place only when complete, so a failure leaves
@@ -49,4 +50,4 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 // empty export). An export file that is the statistics file itself is
 // refused: writing it would replace the records with their export.
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
-                          const ActionNameBytes& names, bool createMissing);
+                          const ActionNameBytes& names, bool createMissing, const NameFilter& filter = {});

@@ -33,3 +33,9 @@ int32_t DayNumberOf(QDate date)
     // date handed to Date2Num.
     return Date2Num(date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
 }
+
+QDate DateOfDay(int32_t day)
+{
+    static const qint64 dayZero = QDate(1979, 12, 31).toJulianDay();
+    return QDate::fromJulianDay(dayZero + day);
+}

@@ -41,3 +41,5 @@ std::pair<QDate, QDate> MonthBounds(QDate date);
 
 // The day number of a calendar date.
 int32_t DayNumberOf(QDate date);
+// The calendar date of a day number (day 1 is 1 January 1980).
+QDate DateOfDay(int32_t day);

@@ -2,7 +2,6 @@
 
 #include "RecordTexts.h"
 #include "StatFileReading.h"
-#include "StatFileScan.h"
 #include "Windows1252.h"
 #include "qpro32.h"
 
@@ -41,7 +40,7 @@ StatReportModel::~StatReportModel()
 
 void StatReportModel::setActionNames(const ActionNameTable& names)
 {
-    m_names = names;
+    m_actionNames = names;
 }
 
 void StatReportModel::clear()
@@ -51,6 +50,8 @@ void StatReportModel::clear()
     m_pass.reset();
     m_rows = 0;
     m_counts = {};
+    m_tally = {};
+    m_names = {};
     m_filling = false;
     m_passOver = false;
     m_file.close();
@@ -61,7 +62,7 @@ void StatReportModel::clear()
     endResetModel();
 }
 
-bool StatReportModel::fill(const QString& path, const DateRange& range)
+bool StatReportModel::fill(const QString& path, const DateRange& range, const NameFilter& filter)
 {
     clear();
     if (!OpenStatFile(m_file, path, true))
@@ -73,13 +74,13 @@ bool StatReportModel::fill(const QString& path, const DateRange& range)
     m_takeTimer.start();
 
     const uint64_t generation = ++m_generation;
-    m_thread = std::jthread([this, pass = m_pass.get(), path, range, generation,
+    m_thread = std::jthread([this, pass = m_pass.get(), path, range, filter, generation,
                              recordCount = m_recordCount](std::stop_token stop) {
         bool rowsAnnounced = false;
         ScanResult result;
         QFile file;
         if (OpenStatFile(file, path, false)) {
-            result = ScanStatFile(file, recordCount, range,
+            result = ScanStatFile(file, recordCount, range, filter,
                                   [&](std::span<const uint32_t> kept, const ActionCounts& counts) {
                                       pass->index.append(kept);
                                       pass->index.publish();
@@ -106,9 +107,10 @@ bool StatReportModel::fill(const QString& path, const DateRange& range)
         }
         if (result.stopped)
             return;
+        // The tally is large: it is handed over, not copied.
+        auto over = std::make_shared<ScanResult>(std::move(result));
         QMetaObject::invokeMethod(
-            this, [this, generation, result] { passOver(generation, result.counts, result.complete); },
-            Qt::QueuedConnection);
+            this, [this, generation, over] { passOver(generation, *over); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -155,16 +157,19 @@ void StatReportModel::takeRows()
     }
 }
 
-void StatReportModel::passOver(uint64_t generation, const ActionCounts& counts, bool complete)
+void StatReportModel::passOver(uint64_t generation, ScanResult& result)
 {
     if (generation != m_generation)
         return;
-    if (!complete)
+    if (!result.complete)
         qWarning().noquote() << "tallyvue: reading" << m_path
                              << "stopped part way; the rows read so far are shown";
     m_passOver = true;
-    m_counts = counts;
+    m_counts = result.counts;
+    m_tally = std::move(result.tally);
+    m_names = std::move(result.names);
     emit countsChanged();
+    emit tallyReady();
     takeRows();
 }
 
@@ -228,7 +233,7 @@ QVariant StatReportModel::data(const QModelIndex& index, int role) const
     case 1:
         return QString::fromLatin1(Num2Time(RecordSeconds(record)));
     case 2:
-        return GetAction(m_names, RecordAction(record));
+        return GetAction(m_actionNames, RecordAction(record));
     case 3:
         return nameText(record + 8);
     case 4:

@@ -2,7 +2,11 @@
 
 #include "ActionNames.h"
 #include "DateRange.h"
+#include "DayTally.h"
 #include "KeptRecordIndex.h"
+#include "NameFilter.h"
+#include "NamesSeen.h"
+#include "StatFileScan.h"
 #include "StatRecord.h"
 
 #include <QAbstractTableModel>
@@ -18,11 +22,13 @@
 #include <thread>
 
 // The rows of the report: the records of a statistics file that the range
-// keeps, in file order, with the columns Date, Time, Action, User, Machine.
+// and the name filter keep, in file order, with the columns Date, Time,
+// Action, User, Machine.
 //
 // Only the record numbers of the rows are held; a row's texts are read from
 // the file when the view asks for them. One pass over the file in a worker
-// thread finds the rows and counts them. The view takes the rows found so
+// thread finds the rows, counts them, and tallies them per day for the
+// chart. The view takes the rows found so
 // far in portions small enough to leave the window free between them: the
 // first rows show at once, and the counts are final as soon as the pass is
 // over, while a very long list may still be growing.
@@ -42,9 +48,9 @@ public:
     // Empties the list, ending a pass that is under way.
     void clear();
     // Empties the list and starts a pass over the file at path for the
-    // range. A missing file is created empty. False (and the list stays
-    // empty) when the file cannot be opened.
-    bool fill(const QString& path, const DateRange& range);
+    // range and the names. A missing file is created empty. False (and the
+    // list stays empty) when the file cannot be opened.
+    bool fill(const QString& path, const DateRange& range, const NameFilter& filter = {});
 
     // True until the pass is over and every row it found is in the list.
     bool isFilling() const { return m_filling; }
@@ -52,6 +58,11 @@ public:
     bool countsFinal() const { return !m_filling || m_passOver; }
     // The counts of the records found so far; final once the pass is over.
     const ActionCounts& counts() const { return m_counts; }
+    // The kept records per day, and the names of the records in the range
+    // (whichever names the filter asks for); both empty until the pass is
+    // over.
+    const DayTally& tally() const { return m_tally; }
+    const NamesSeen& names() const { return m_names; }
     // The record shown in a row, read from the file; nothing when it cannot
     // be read.
     std::optional<StatRecord> recordAt(int row) const;
@@ -66,6 +77,8 @@ public:
 signals:
     // The counts have grown, or are final.
     void countsChanged();
+    // The pass is over: the tally and the names are there.
+    void tallyReady();
     // The pass is over (also after a read error part way) and every row it
     // found is in the list.
     void fillFinished();
@@ -92,15 +105,17 @@ private:
 
     void stopPass();
     void takeRows();
-    void passOver(uint64_t generation, const ActionCounts& counts, bool complete);
+    void passOver(uint64_t generation, ScanResult& result);
     const char* recordBytes(uint32_t recordNumber) const;
 
-    ActionNameTable m_names;
+    ActionNameTable m_actionNames;
     QString m_path;
     mutable QFile m_file;
     int m_recordCount = 0;
     int m_rows = 0; // rows in the list
     ActionCounts m_counts;
+    DayTally m_tally;
+    NamesSeen m_names;
     bool m_filling = false;
     bool m_passOver = false;
     uint64_t m_generation = 0;

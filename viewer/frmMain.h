@@ -5,6 +5,9 @@
 #include "DateRange.h"
 #include "LangTable.h"
 #include "LanguageChoice.h"
+#include "NameFilter.h"
+#include "OutcomeBuckets.h"
+#include "OutcomeChart.h"
 #include "StatReportModel.h"
 #include "ViewerDialogs.h"
 
@@ -13,13 +16,19 @@
 #include <cstdint>
 
 class Clock;
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
+class QStackedWidget;
 class QTableView;
 
 // "Selection Report": lists the records of a statistics file for a date
 // range with the number of outcomes of each kind, opens another statistics
-// file and exports the listed records as comma-separated text.
+// file and exports the listed records as comma-separated text. The same
+// records show as a chart of outcomes per day, week or month, which can be
+// saved as a picture; filters by user and by computer narrow the list, the
+// counts, the chart and the export alike.
 //
 // The list fills in the background: FillReport returns once the file is
 // open and the first rows are on their way. The count labels follow the
@@ -53,10 +62,20 @@ public:
     QPushButton* cmdDate = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
+    QRadioButton* optList = nullptr;
+    QRadioButton* optChart = nullptr;
+    QLabel* lblUser = nullptr;
+    QComboBox* cboUser = nullptr;
+    QLabel* lblComputer = nullptr;
+    QComboBox* cboComputer = nullptr;
+    QComboBox* cboBy = nullptr;
+    OutcomeChartView* chtOutcomes = nullptr;
+    QPushButton* cmdSaveChart = nullptr;
 
     // The program's state for the whole run.
     QString StatFile;
     DateRange ReportRange;
+    NameFilter ReportNames;
     ActionNameTable ActionNames;
 
     // Refills the list and the counts from the file at path for the range.
@@ -68,10 +87,26 @@ public:
     // Writes the export file and tells the user it is done.
     void ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range);
 
+    // Writes the chart as it shows, as a PNG picture or an SVG drawing by
+    // the path's suffix, and tells the user it is done or why it is not.
+    void SaveChart(const QString& path);
+
     void cmdOpen_Click();
     void cmdDate_Click();
     void cmdExport_Click();
     void cmdClose_Click();
+    void cmdSaveChart_Click();
+    // Shows the list or the chart.
+    void optList_Click();
+    void optChart_Click();
+    // Takes the names in the filter boxes; fills the report again when they
+    // changed.
+    void cboNames_Change();
+    // Draws the chart in the grouping chosen.
+    void cboBy_Click();
+
+    // The grouping the chart is drawn in.
+    ChartGrouping chartGrouping() const;
 
     bool isFilling() const { return m_model.isFilling(); }
     bool isExporting() const { return m_exporting; }
@@ -89,12 +124,23 @@ private:
     void buildControls();
     void showCounts();
     void setBusy(bool busy);
+    void passOver();
+    void offerGroupings();
+    void drawChart();
+    void fillNameBox(QComboBox* box, const QStringList& names);
 
     const Clock& m_clock;
     QString m_programFolder;
     LangTable m_language;
     StatReportModel m_model;
     ViewerDialogs m_dialogs;
+    QStackedWidget* m_views = nullptr;
+    ChartTexts m_chartTexts;
+    // What the list shows, which the chart shows too.
+    DateRange m_shownRange;
+    NameFilter m_shownNames;
+    bool m_chartDrawn = false; // the chart shows the last pass
+    bool m_groupingChosen = false;
     bool m_busy = false;
     bool m_exporting = false;
 };

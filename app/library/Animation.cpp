@@ -72,14 +72,16 @@ void ShowStretch(AnimationContext& ctx, int index, const QString& clip)
     state.CurrentStretch = static_cast<int16_t>(index);
     state.VoiceFile.clear();
     CloseAnimation(ctx);
+    // The coming stretch names itself before any prompt to stand up or sit
+    // down, so the prompt never stands beside the stretch that went before.
+    ctx.view.setInfo(fieldText(stretch.Instructions));
+    ctx.view.setTitle(fieldText(stretch.Title));
     if (stretch.Standing != state.LastStanding)
         ShowStandingPrompt(ctx, stretch.Standing);
     if (!ctx.view.IsInSession())
         return; // the break ended during the prompt
 
     OpenAnimation(ctx, clip);
-    ctx.view.setInfo(fieldText(stretch.Instructions));
-    ctx.view.setTitle(fieldText(stretch.Title));
     // Never the clip just opened, should the same file be shown again.
     if (!state.PreviousClipFile.isEmpty() && state.PreviousClipFile != clip && Exist(state.PreviousClipFile))
         deleteFileQuietly(state.PreviousClipFile);

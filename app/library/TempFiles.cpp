@@ -1,5 +1,6 @@
 #include "TempFiles.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 
@@ -28,8 +29,11 @@ std::unique_ptr<QTemporaryFile> CreateTempFile(const QString& extension)
     }
     const QString folder = StripNulls(QDir::tempPath());
     // QTemporaryFile creates the file with O_EXCL under a random name, so no
-    // other process can have made or foreseen it.
-    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("KLVXXXXXX") + suffix));
+    // other process can have made or foreseen it. The name carries the id
+    // of this process, so that a later start can tell whether the file's
+    // owner still runs.
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(
+        QStringLiteral("KLV%1_XXXXXX").arg(QCoreApplication::applicationPid()) + suffix));
     file->setAutoRemove(false);
     if (!file->open()) {
         qWarning().noquote() << "Temporary file not made in" << QDir::toNativeSeparators(folder) << "-"

@@ -10,8 +10,9 @@
 QString StripNulls(const QString& text);
 
 // Creates a new empty file, unique and made for this call alone, in the
-// system's temporary folder: its name begins with "KLV" and ends with the
-// extension given ("Avi" or ".Avi"; ".tmp" when empty). Returns its full
+// system's temporary folder: its name begins with "KLV" and the id of this
+// process and an underscore ("KLV4711_"), and ends with the extension given
+// ("Avi" or ".Avi"; ".tmp" when empty). Returns its full
 // path, or an empty text (and a note on stderr) when no file could be made.
 QString MakeTempFileName(const QString& extension);
 

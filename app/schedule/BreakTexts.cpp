@@ -16,7 +16,7 @@ QString TwoDigits(int n)
 QString TrayTipTimeText(int32_t minutes, const LangLookup& lang)
 {
     if (minutes > 60)
-        return QStringLiteral("%1:%2 %3").arg(minutes / 60).arg(minutes % 60).arg(lang("TrayTipTime"));
+        return QStringLiteral("%1:%2 %3").arg(minutes / 60).arg(TwoDigits(minutes % 60), lang("TrayTipTime"));
     if (minutes == 1)
         return lang("TrayTipOneMinute");
     return QString::number(minutes) + QLatin1Char(' ') + lang("TrayTipLeft");

@@ -12,7 +12,8 @@ using LangLookup = std::function<QString(const char* key)>;
 // 12 → "12"); a negative number keeps its sign in front ("-05").
 QString TwoDigits(int n);
 
-// The tray tip while kelvara sleeps: "2:5 <TrayTipTime>" above an hour,
+// The tray tip while kelvara sleeps: "2:05 <TrayTipTime>" above an hour
+// (minutes always in two digits: "2:5" would read as two and a half hours),
 // "<TrayTipOneMinute>" for one minute, otherwise "<minutes> <TrayTipLeft>".
 QString TrayTipTimeText(int32_t minutes, const LangLookup& lang);
 

@@ -1,22 +1,27 @@
 #include "KelvaraApp.h"
 
 #include "FormHelpers.h"
+#include "KelvaraIcon.h"
 #include "LoadLanguage.h"
 #include "Profile.h"
 #include "SettingsContext.h"
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
+#include "StaleClips.h"
 #include "StretchLibrary.h"
 #include "StretchTranslation.h"
+#include "TempFiles.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
 #include "tandem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -49,10 +54,24 @@ KelvaraApp::KelvaraApp(const Clock& clock, QString programFolder, QStringList ar
 {
 }
 
-KelvaraApp::~KelvaraApp() = default;
+KelvaraApp::~KelvaraApp()
+{
+    m_mainMenu.reset();
+    // However the program ended, no clip it extracted stays behind.
+    RemoveOwnClips(StripNulls(QDir::tempPath()));
+}
 
 KelvaraApp::StartResult KelvaraApp::Main()
 {
+    // Start-up runs before the program's event loop; an end asked for
+    // meanwhile closes what start-up shows and makes it end here.
+    m_starting = true;
+    const auto started = qScopeGuard([this] { m_starting = false; });
+    QObject::connect(&m_signals, &TerminationSignals::received, [this](int signalNumber) {
+        qCInfo(lcStartup, "kelvara: asked to end by signal %d", signalNumber);
+        endNow();
+    });
+
     // Every text shown from here on comes from the language table.
     const LanguageLoad language =
         LoadLanguage(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"),
@@ -73,9 +92,19 @@ KelvaraApp::StartResult KelvaraApp::Main()
     QObject::connect(&m_endpoint, &TandemEndpoint::showRequested, [this] {
         qCInfo(lcStartup, "kelvara: asked to come forward");
         if (m_mainMenu)
-            m_mainMenu->bringForward();
+            m_mainMenu->openKelvara();
     });
-    QObject::connect(&m_endpoint, &TandemEndpoint::quitRequested, [this] { closeForUninstall(); });
+    QObject::connect(&m_endpoint, &TandemEndpoint::quitRequested, [this] {
+        qCInfo(lcStartup, "kelvara: asked to close");
+        endNow();
+    });
+
+    // Clips left behind by kelvaras of this user that are gone.
+    RemoveStaleClips(StripNulls(QDir::tempPath()));
+
+    // Every window of kelvara, its reminders and dialogs included, carries
+    // the suite's icon.
+    QApplication::setWindowIcon(KelvaraIcon(m_state.programFolder));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_state.flags = ParseCommandLine(m_arguments);
@@ -102,12 +131,15 @@ KelvaraApp::StartResult KelvaraApp::Main()
     if (stretchCount == 0) {
         QGuiApplication::restoreOverrideCursor();
         PlaySoundFile(m_state.sound, QStringLiteral("Asterisk"), false);
+        qCInfo(lcStartup, "kelvara: no stretch files; saying so");
         QMessageBox::critical(nullptr, m_state.LangText("MessageBox"), m_state.LangText("NoStretchesOnDisk"));
         return StartResult::Ended;
     }
 
     if (!m_state.flags.StartupMode)
         CheckColourDepth(m_state.lang);
+    if (m_ending)
+        return StartResult::Ended;
 
     m_mainMenu = std::make_unique<frmMainMenu>(m_state);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -116,14 +148,20 @@ KelvaraApp::StartResult KelvaraApp::Main()
                 m_mainMenu->Form_Unload();
         });
     }
-    m_mainMenu->show();
+    // Started asleep, the window goes straight to the tray: it is never put
+    // on screen only to be taken off again.
+    if (!m_state.flags.StartupMode)
+        m_mainMenu->show();
 
     QGuiApplication::restoreOverrideCursor();
     m_state.schedule.StretchAction = 0;
 
     if (!m_state.flags.StartupMode && m_state.settings.AskOptions) {
         frmAskOptions ask(m_state.lang, m_mainMenu.get());
+        qCInfo(lcStartup, "kelvara: asking whether to view the options");
         ask.exec();
+        if (m_ending)
+            return StartResult::Ended;
         m_state.settings.AskOptions = !ask.DontShowAgain;
         SaveAskOptions(m_state.settingsContext);
         if (ask.ShowOptions)
@@ -132,25 +170,37 @@ KelvaraApp::StartResult KelvaraApp::Main()
     m_mainMenu->AddToTray();
 
     if (m_state.flags.StartupMode) {
-        // Going to sleep: the resize handling hides the window and counts
-        // the first break from now.
+        // Going to sleep: the window goes to the tray, which counts the
+        // first break from now.
         m_mainMenu->EndSession();
-        m_mainMenu->showMinimized();
+        m_mainMenu->sendToTray();
     } else {
         m_mainMenu->StartFirstBreak();
     }
 
     m_state.schedule.StretchAction = 0;
-    return StartResult::Running;
+    return m_ending ? StartResult::Ended : StartResult::Running;
 }
 
-void KelvaraApp::closeForUninstall()
+void KelvaraApp::endNow()
 {
-    qCInfo(lcStartup, "kelvara: asked to close");
-    if (!m_mainMenu) {
-        QCoreApplication::quit();
+    if (m_ending)
         return;
+    m_ending = true;
+    // Whatever question, message or reminder is open closes unanswered (a
+    // reminder closed so counts as cancelled), so that no nested event loop
+    // holds the end back.
+    for (int open = 0; open < 16; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->close())
+            break;
     }
-    m_mainMenu->AllowUnload = true;
-    m_mainMenu->Form_Unload();
+    if (m_mainMenu && !m_mainMenu->isUnloaded()) {
+        // The normal quit path: the break ends, the extracted clip goes, the
+        // tray icon goes, and the windows store what they keep.
+        m_mainMenu->AllowUnload = true;
+        m_mainMenu->Form_Unload();
+    }
+    if (!m_starting)
+        QCoreApplication::exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include "KelvaraState.h"
 #include "TandemEndpoint.h"
+#include "TerminationSignals.h"
 
 #include <QStringList>
 
@@ -24,7 +25,8 @@ public:
     enum class StartResult
     {
         Running, // start-up is complete; the program lives on in its window events
-        Ended,   // the program ends now (another copy runs from this folder)
+        Ended,   // the program ends now (another copy runs from this folder, there
+                 // are no stretch files, or it was asked to end during start-up)
     };
 
     // The start-up routine.
@@ -33,11 +35,17 @@ public:
     KelvaraState& state() { return m_state; }
     frmMainMenu* mainMenu() const { return m_mainMenu.get(); }
 
-private:
-    void closeForUninstall();
+    // Ends kelvara now through its normal quit path, whatever it is doing:
+    // asked by unlatcher or by a signal to end. During start-up the open
+    // question or message closes and Main returns Ended.
+    void endNow();
 
+private:
     KelvaraState m_state;
     QStringList m_arguments;
+    TerminationSignals m_signals;
     TandemEndpoint m_endpoint;
     std::unique_ptr<frmMainMenu> m_mainMenu;
+    bool m_starting = false;
+    bool m_ending = false;
 };

@@ -1,6 +1,7 @@
 #include "NextBreakWindow.h"
 
 #include "KelvaraState.h"
+#include "frmMainMenu.h"
 #include "frmNextBreak.h"
 
 void SetMessageImageFile(BreakWindowsState& windows, const QString& name)
@@ -31,7 +32,9 @@ void NextBreakWindow::RefreshNextBreakWindow(const QWidget* mainWindow)
             m_window.reset();
             m_window = std::make_unique<frmNextBreak>(m_state, m_openKelvara);
         }
-        if (!mainWindow || mainWindow->isMinimized())
+        // Kelvara's main window says itself whether it is in the tray.
+        const auto* mainMenu = qobject_cast<const frmMainMenu*>(mainWindow);
+        if (!mainWindow || (mainMenu ? mainMenu->isInTray() : mainWindow->isMinimized()))
             m_window->show();
         return;
     }

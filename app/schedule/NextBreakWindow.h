@@ -28,9 +28,9 @@ public:
     NextBreakWindow& operator=(const NextBreakWindow&) = delete;
 
     // With ShowCountdown on: loads the window when none is loaded and
-    // shows it when mainWindow is minimised (or there is no main window to
-    // speak of). With it off: unloads a loaded window, which stores its
-    // position.
+    // shows it when mainWindow is in the tray (or minimised, or there is no
+    // main window to speak of). With it off: unloads a loaded window, which
+    // stores its position.
     void RefreshNextBreakWindow(const QWidget* mainWindow);
 
     // The loaded window, nullptr when none is loaded (never loaded, closed

@@ -3,15 +3,30 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 SystemTrayIcon::SystemTrayIcon(QObject* parent) : TrayIcon(parent), m_icon(new QSystemTrayIcon(this))
 {
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             emit trayEvent(OpenRequest);
+        else
+            m_balloonClickPending = false; // the menu or middle button, not the balloon
     });
+    // Qt reports any press on the icon while its balloon shows as a click on
+    // the balloon, just before the icon's own activation. The click counts
+    // once that activation has had its say.
     connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] {
-        if (!m_noticeShown)
-            emit trayEvent(BalloonClicked);
+        if (m_noticeShown)
+            return; // a click on a save notice is not an answer to a reminder
+        m_balloonClickPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_balloonClickPending, false))
+                    emit trayEvent(BalloonClicked);
+            },
+            Qt::QueuedConnection);
     });
 }
 

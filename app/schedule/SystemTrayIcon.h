@@ -11,7 +11,9 @@ class QSystemTrayIcon;
 // before the menu pops up, so its entries can be set for the moment. The
 // balloon is the desktop's notification; the desktop does not tell when
 // one closes unclicked, so event 10 never comes and the activity timer
-// closes the books on an unanswered balloon.
+// closes the books on an unanswered balloon. A press on the icon while the
+// balloon shows is a press on the icon only: the right button pops up the
+// menu and never counts as a click on the balloon.
 class SystemTrayIcon final : public TrayIcon
 {
     Q_OBJECT
@@ -33,4 +35,6 @@ private:
     QSystemTrayIcon* m_icon = nullptr;
     bool m_noticeShown = false; // the message at the icon is a notice, not the reminder
     QPointer<QMenu> m_menu;
+    // A balloon click waiting to be told apart from a press on the icon.
+    bool m_balloonClickPending = false;
 };

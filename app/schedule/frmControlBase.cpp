@@ -1,6 +1,7 @@
 #include "frmControlBase.h"
 
 #include "ApplyLanguage.h"
+#include "FixedDialogFrame.h"
 #include "KelvaraState.h"
 #include "Twips.h"
 #include "tandem.h"
@@ -49,13 +50,17 @@ bool isSpaceKey(const QEvent* event)
 
 frmControlBase::frmControlBase(KelvaraState& state, QTimer* tmrNext, const Design& design, bool& showingFlag,
                                QPointer<QWidget>& loadedWindow, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_tmrNext(tmrNext), m_showing(showingFlag)
+    : QDialog(parent), m_state(state), m_tmrNext(tmrNext), m_showing(showingFlag)
 {
     setObjectName(QLatin1String(design.objectName));
+    setWindowRole(objectName());
     setWindowTitle(QStringLiteral("Kelvara Control"));
-    setModal(true);
+    // Modal to itself alone: the timer tick that shows it still waits for the
+    // answer, but the tray icon stays alive, so opening kelvara or its menu
+    // from the tray acts at once instead of being held back.
+    setWindowModality(Qt::WindowModal);
     buildControls(design);
+    UseFixedDialogFrame(this);
 
     tmrCountdown.setObjectName(QStringLiteral("tmrCountdown"));
     tmrCountdown.setInterval(1000);

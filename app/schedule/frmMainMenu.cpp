@@ -16,6 +16,7 @@
 #include "StretchSequence.h"
 #include "TranslatedFile.h"
 #include "frmControl.h"
+#include "frmControlBase.h"
 #include "frmControlSmall.h"
 #include "frmDone.h"
 #include "frmNextBreak.h"
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,9 +61,12 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
                                                    {}}
 {
     setObjectName(QStringLiteral("frmMainMenu"));
+    // The window role tells kelvara's windows of the same title apart for
+    // the window manager (and for whoever looks at them from outside).
+    setWindowRole(objectName());
     setWindowTitle(QStringLiteral("Kelvara"));
     buildControls();
-    m_nextBreak = std::make_unique<NextBreakWindow>(state, [this] { fnShowWindow(TandemHandleOf(this)); });
+    m_nextBreak = std::make_unique<NextBreakWindow>(state, [this] { openKelvara(); });
 
     tmrPop.setObjectName(QStringLiteral("tmrPop"));
     tmrIdle.setObjectName(QStringLiteral("tmrIdle"));
@@ -234,7 +239,7 @@ void frmMainMenu::QuitProgram()
 
 void frmMainMenu::cmdQuit_Click()
 {
-    if (!isMinimized() && m_state.settings.AskQuit) {
+    if (!m_inTray && m_state.settings.AskQuit) {
         PauseBreak();
         frmQuit question(m_state.lang, this);
         question.exec();
@@ -252,12 +257,7 @@ void frmMainMenu::cmdQuit_Click()
 void frmMainMenu::cmdDone_Click()
 {
     EndSession();
-    minimise();
-}
-
-void frmMainMenu::minimise()
-{
-    setWindowState((windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | Qt::WindowMinimized);
+    sendToTray();
 }
 
 void frmMainMenu::tmrStartSession_Timer()
@@ -291,7 +291,7 @@ void frmMainMenu::tmrStartSession_Timer()
         ShowStretch(m_animation, index, clip);
         tmrNext.start();
         SetTrayTip();
-        if (!isMinimized() && settings.Sound == 2)
+        if (!m_inTray && settings.Sound == 2)
             PlayNextSong(m_state.sound);
     } else if (settings.ShowMessages && settings.SplashSequenceCount > 0) {
         // A break of one message picture alone.
@@ -304,7 +304,7 @@ void frmMainMenu::tmrStartSession_Timer()
             if (k > 0 && k <= n) {
                 SetMessageImageFile(m_state.windows, names.at(k - 1));
                 ShowMessageImage();
-                minimise();
+                sendToTray();
             }
         }
     }
@@ -368,7 +368,7 @@ void frmMainMenu::tmrNext_Timer()
             schedule.StretchesShown = schedule.StretchesShown + 1;
             if (schedule.StretchesShown < settings.NumStretches) {
                 if (cmdNext->isEnabled()) {
-                    if (!isMinimized() && settings.Sound == 1)
+                    if (!m_inTray && settings.Sound == 1)
                         chime();
                     ResetCurrentStretch(m_animation);
                     int16_t index = 0;
@@ -418,7 +418,7 @@ void frmMainMenu::tmrNext_Timer()
 void frmMainMenu::endOfBreak()
 {
     const Settings& settings = m_state.settings;
-    if (!isMinimized()) {
+    if (!m_inTray) {
         if (settings.Sound == 2 && !CSNull(settings.SoundList[1].SoundFile)) {
             FadeOutSound(m_state.sound);
         } else {
@@ -430,7 +430,7 @@ void frmMainMenu::endOfBreak()
     EndSession();
     ResetCurrentStretch(m_animation);
     m_state.schedule.StretchesShown = 0;
-    if (isMinimized()) {
+    if (m_inTray) {
         Hibernate();
     } else {
         {
@@ -438,7 +438,7 @@ void frmMainMenu::endOfBreak()
             done.exec();
         }
         ShowMessageImage();
-        minimise();
+        sendToTray();
     }
     tmrNext.stop();
 }
@@ -510,7 +510,7 @@ void frmMainMenu::tmrPop_Timer()
         schedule.LastPopDay = static_cast<int16_t>(context.today);
         schedule.LastPopSeconds = context.now;
     };
-    if (!isMinimized() && !isMaximized() && isVisible()) {
+    if (!m_inTray && !isMaximized() && isVisible()) {
         setLastPopToNow();
         const int32_t r = SecondsToNextBreak(schedule.LastPopDay, schedule.LastPopSeconds,
                                              timer.WaitMinutes * 60, timer.PlainIntervalNext, context);
@@ -668,7 +668,7 @@ bool frmMainMenu::Form_QueryUnload(UnloadMode mode)
 {
     if (mode == AppWindows)
         return true;
-    if (mode == FormControlMenu && !isMinimized()) {
+    if (mode == FormControlMenu && !m_inTray) {
         cmdDone_Click();
         return false;
     }
@@ -682,6 +682,13 @@ bool frmMainMenu::Form_QueryUnload(UnloadMode mode)
 void frmMainMenu::Form_Unload()
 {
     m_unloaded = true;
+    // The break ends with the program, and a reminder still waiting closes
+    // (which answers it as cancelled) rather than hold the end back.
+    EndSession();
+    for (QWidget* reminder : {m_state.windows.Control.data(), m_state.windows.ControlSmall.data()}) {
+        if (reminder)
+            reminder->close();
+    }
     const QString previousClip = m_state.playback.PreviousClipFile;
     if (!previousClip.isEmpty()) {
         ResetCurrentStretch(m_animation);
@@ -716,35 +723,91 @@ void frmMainMenu::bringForward()
     activateWindow();
 }
 
+void frmMainMenu::openKelvara()
+{
+    const BreakWindowsState& windows = m_state.windows;
+    if (windows.ControlShowing || windows.SmallControlShowing) {
+        // A reminder closed in the meantime leaves nothing to answer.
+        QWidget* loaded = windows.ControlShowing ? windows.Control : windows.ControlSmall;
+        if (auto* reminder = qobject_cast<frmControlBase*>(loaded))
+            reminder->cmdDelay_Click(1);
+        return;
+    }
+    bringForward();
+}
+
 void frmMainMenu::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
+    if (event->type() == QEvent::WindowStateChange) {
+        // The window manager reports the window's state back late and out of
+        // order: a hidden window it withdraws reads as restored. Only the
+        // program's own changes and the user minimising the window on screen
+        // count; a restore always comes from the program, which shows the
+        // window again.
+        if (isMinimized() && !m_inTray && (!event->spontaneous() || isVisible()))
+            Form_ResizeToTray(HideAfterStateChange);
+        else if (!isMinimized() && m_inTray && !event->spontaneous())
+            Form_ResizeFromTray();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && cmdNext->isVisible() &&
         cmdNext->isEnabled())
         cmdNext->setFocus();
 }
 
-void frmMainMenu::Form_Resize()
+void frmMainMenu::showEvent(QShowEvent* event)
 {
-    if (isMinimized()) {
-        StopSound(m_state.sound);
-        if (!IsInSession())
-            Hibernate();
-        // Only the tray icon is left while kelvara sleeps.
-        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
-        m_nextBreak->RefreshNextBreakWindow(this);
-    } else if (!isMaximized()) {
-        tmrPop.stop();
-        // Every return from the tray starts a break one tick later, or
-        // brings back the break that ran hidden.
-        if (m_state.schedule.PrevWindowState == 1)
-            tmrStartSession.start();
-        if (frmNextBreak* countdown = m_nextBreak->nextBreakWindow(); countdown && countdown->isVisible())
-            countdown->hide();
-    }
-    m_state.schedule.PrevWindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    QWidget::showEvent(event);
+    // The program shows the window again (the tray, a begun reminder, a
+    // second start of kelvara): it comes back from the tray. A window shown
+    // minimised stays there.
+    if (!event->spontaneous() && m_inTray && !isMinimized())
+        Form_ResizeFromTray();
+}
+
+void frmMainMenu::sendToTray()
+{
+    if (m_inTray)
+        return;
+    Form_ResizeToTray(HideNow);
+}
+
+void frmMainMenu::Form_ResizeToTray(TrayHiding hiding)
+{
+    m_inTray = true;
+    m_state.schedule.PrevWindowState = 1;
+    StopSound(m_state.sound);
+    if (!IsInSession())
+        Hibernate();
+    // Only the tray icon is left while kelvara sleeps. The window is hidden,
+    // never iconified by the window manager, so nothing the window manager
+    // does later can bring it back on its own. After a change of the
+    // window's state it is hidden once that change is through (showing a
+    // window minimised shows it after its state changed), unless it has
+    // come back meanwhile.
+    if (hiding == HideNow)
+        hide();
+    else
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_inTray)
+                    hide();
+            },
+            Qt::QueuedConnection);
+    m_nextBreak->RefreshNextBreakWindow(this);
+}
+
+void frmMainMenu::Form_ResizeFromTray()
+{
+    m_inTray = false;
+    m_state.schedule.PrevWindowState = 0;
+    tmrPop.stop();
+    // Every return from the tray starts a break one tick later, or brings
+    // back the break that ran hidden.
+    tmrStartSession.start();
+    if (frmNextBreak* countdown = m_nextBreak->nextBreakWindow(); countdown && countdown->isVisible())
+        countdown->hide();
 }
 
 void frmMainMenu::setStandingText(const QString& text)

@@ -118,18 +118,40 @@ public:
     bool Form_QueryUnload(UnloadMode mode);
     // Ends the program: frees what the window holds and quits.
     void Form_Unload();
-    // Brings the window forward, as a second start of kelvara asks.
+    // Brings the window forward.
     void bringForward();
+    // What opening kelvara means (the tray, the next-break window, a second
+    // start of kelvara): while a reminder waits, that reminder's "Begin
+    // Stretch", so the answer is recorded and the break starts at once;
+    // otherwise the window comes forward (and its return starts a break).
+    void openKelvara();
 
     bool isUnloaded() const { return m_unloaded; }
 
+    // Where the program has put its main window: in the tray (hidden while
+    // kelvara sleeps or a break runs unseen) or on screen. The program alone
+    // decides it; what the window manager later reports about the window's
+    // state never moves it.
+    bool isInTray() const { return m_inTray; }
+    // Sends the main window to the tray: what minimising it means here.
+    void sendToTray();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
-    void Form_Resize();
+    // The resize handling, split by direction: into the tray, and back on
+    // screen (the program showed the window again).
+    enum TrayHiding
+    {
+        HideNow,
+        HideAfterStateChange,
+    };
+    void Form_ResizeToTray(TrayHiding hiding);
+    void Form_ResizeFromTray();
     void stepStretch(int step, QPushButton* clicked);
     // Shows the reminder the settings choose and waits for its answer in
     // StretchAction.
@@ -140,7 +162,6 @@ private:
     void showTimeLeft(int32_t secondsLeft);
     void chime();
     void endOfBreak();
-    void minimise();
     void buildControls();
     void unloadForm();
 
@@ -150,6 +171,7 @@ private:
     bool m_startSessionGuard = false;
     bool m_nextGuard = false;
     bool m_unloaded = false;
+    bool m_inTray = false;
 
     // Tray and activity
 public:

@@ -52,7 +52,7 @@ void frmMainMenu::tmrIdle_Timer()
     }
 
     if (!active) {
-        if (!isMinimized() || !m_state.settings.SmartTimer)
+        if (!m_inTray || !m_state.settings.SmartTimer)
             return;
         const QDateTime now = m_state.clock.now();
         const qint64 idle =

@@ -78,7 +78,7 @@ void frmMainMenu::SetMenuCaptions()
 
 void frmMainMenu::DisplayOptions()
 {
-    if (!isMinimized() && !isHidden() && !m_state.dialogs.OptionsOpen) {
+    if (!m_inTray && !isHidden() && !m_state.dialogs.OptionsOpen) {
         cmdOptions_Click();
         return;
     }
@@ -108,7 +108,7 @@ void frmMainMenu::TrayIcon1_Event(int event)
         break;
     case TrayIcon::MenuRequest:
         // Ending the session only makes sense while a break is on screen.
-        m_menu->mnuEndSession->setEnabled(!isMinimized() && !isHidden());
+        m_menu->mnuEndSession->setEnabled(!m_inTray && !isHidden());
         break;
     default:
         break;

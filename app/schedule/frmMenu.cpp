@@ -42,15 +42,7 @@ frmMenu::~frmMenu() = default;
 
 void frmMenu::mnuOpen_Click()
 {
-    // A window closed in the meantime leaves a null pointer, which
-    // fnShowWindow ignores like any unknown handle.
-    const BreakWindowsState& windows = m_state.windows;
-    if (windows.ControlShowing)
-        fnShowWindow(TandemHandleOf(windows.Control));
-    else if (windows.SmallControlShowing)
-        fnShowWindow(TandemHandleOf(windows.ControlSmall));
-    else
-        fnShowWindow(TandemHandleOf(&m_mainMenu));
+    m_mainMenu.openKelvara();
 }
 
 void frmMenu::mnuOptions_Click()

@@ -24,8 +24,8 @@ public:
     QAction* mnuEndSession = nullptr;
     QAction* mnuQuit = nullptr;
 
-    // Brings forward the reminder window that is loaded, otherwise the main
-    // window (whose return starts a break).
+    // Begins the break a loaded reminder offers, otherwise brings the main
+    // window back (whose return starts a break).
     void mnuOpen_Click();
     void mnuOptions_Click();
     void mnuEndSession_Click();

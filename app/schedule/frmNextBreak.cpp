@@ -34,6 +34,9 @@ frmNextBreak::frmNextBreak(KelvaraState& state, std::function<void()> openKelvar
       m_state(state), m_openKelvara(std::move(openKelvara))
 {
     setObjectName(QStringLiteral("frmNextBreak"));
+    // The window role tells kelvara's windows of the same title apart for
+    // the window manager (and for whoever looks at them from outside).
+    setWindowRole(objectName());
     setWindowTitle(QStringLiteral("Kelvara"));
     buildControls();
     Form_Load();

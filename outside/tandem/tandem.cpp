@@ -12,6 +12,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +64,67 @@ bool processHasEnded(long pid)
     return false;
 }
 
+// A process held by a descriptor of its own (pidfd) where the system has
+// them: the wait ends exactly when the whole process has ended, and a
+// signal can never reach another process that took over its id.
+class RunningProcess
+{
+public:
+    explicit RunningProcess(long pid) : m_pid(pid)
+    {
+        if (pid > 0)
+            m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    }
+    ~RunningProcess()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    // True once the process has ended; waits at most timeoutMs (forever
+    // when negative).
+    bool waitForEnd(int timeoutMs) const
+    {
+        if (m_pid <= 0)
+            return true;
+        const QDeadlineTimer deadline =
+            timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
+        if (m_fd >= 0) {
+            pollfd waiting{m_fd, POLLIN, 0};
+            for (;;) {
+                const qint64 left = deadline.isForever() ? -1 : deadline.remainingTime();
+                const int ready = ::poll(&waiting, 1, static_cast<int>(qMin<qint64>(left, 1000 * 60)));
+                if (ready > 0)
+                    return true;
+                if (ready < 0 && errno != EINTR)
+                    break; // fall back on looking at the process table
+                if (ready == 0 && deadline.hasExpired())
+                    return false;
+            }
+        }
+        while (!processHasEnded(m_pid)) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    void signal(int number) const
+    {
+        if (m_fd >= 0)
+            ::syscall(SYS_pidfd_send_signal, m_fd, number, nullptr, 0);
+        else if (m_pid > 0)
+            ::kill(static_cast<pid_t>(m_pid), number);
+    }
+
+private:
+    long m_pid = 0;
+    int m_fd = -1;
+};
+
 } // namespace
 
 TandemHandle fnFindRunningApp(const QByteArray& folder)
@@ -105,22 +169,32 @@ void fnShowWindow(TandemHandle handle)
 
 void fnCloseApp(const QByteArray& folder)
 {
-    constexpr int kWaitMs = 10000;
+    // A kelvara asked to close ends within moments in every state; one that
+    // does not is asked by signal, and at last made to end, so that this
+    // returns only once it has ended.
+    constexpr int kAskedMs = 10000;
+    constexpr int kTerminatedMs = 5000;
     QLocalSocket socket;
     if (!connectTo(socket, tandem::socketPathFor(folder), 1000))
         return;
     const long pid = tandem::peerProcessId(socket);
+    RunningProcess kelvara(pid);
     socket.write("quit\n");
     socket.waitForBytesWritten(1000);
-    const QDeadlineTimer deadline(kWaitMs);
-    // The connection closes when the program ends; wait for that, then for
-    // the process itself to be gone.
-    while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
-        socket.waitForDisconnected(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));
-        socket.readAll();
+    if (pid <= 0) {
+        // Nothing tells the process apart: its connection closes when it ends.
+        const QDeadlineTimer deadline(kAskedMs);
+        while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+            socket.waitForDisconnected(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));
+        return;
     }
-    while (!processHasEnded(pid) && !deadline.hasExpired())
-        QThread::msleep(20);
+    if (kelvara.waitForEnd(kAskedMs))
+        return;
+    kelvara.signal(SIGTERM);
+    if (kelvara.waitForEnd(kTerminatedMs))
+        return;
+    kelvara.signal(SIGKILL);
+    kelvara.waitForEnd(-1);
 }
 
 TandemHandle TandemHandleOf(QWidget* window)

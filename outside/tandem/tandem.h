@@ -18,8 +18,9 @@ TandemHandle fnFindRunningApp(const QByteArray& folder);
 // failures are ignored.
 void fnShowWindow(TandemHandle handle);
 
-// Asks a kelvara running from the folder to close and returns when it has
-// ended, or after a bounded wait when it does not answer.
+// Asks a kelvara running from the folder to close and returns once it has
+// ended. One that has not ended after a while is sent SIGTERM, and at last
+// SIGKILL.
 void fnCloseApp(const QByteArray& folder);
 
 // The handle of one of the calling program's own windows (0 for none).

@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "CommandLineExport.h"
+#include "KelvaraIcon.h"
 #include "ProgramFolder.h"
 #include "frmMain.h"
 
@@ -15,6 +16,16 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
+    if (WantsChart(arguments)) {
+        // The chart is drawn with widgets that never show: no display is
+        // needed, whatever the environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("tallyvue"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
+    }
     if (WantsCommandLine(arguments)) {
         // The export runs without a window, so it needs no display.
         QCoreApplication app(argc, argv);
@@ -26,6 +37,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallyvue"));
+    // Every window of the viewer, its dialogs included, carries the suite's icon.
+    app.setWindowIcon(KelvaraIcon(ProgramFolder()));
     SystemClock clock;
     frmMain window(clock, ProgramFolder(), nullptr,
                    RequestedLanguages(app.arguments(), LocaleEnvironment::fromProcess()));

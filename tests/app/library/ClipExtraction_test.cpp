@@ -4,6 +4,7 @@
 #include "TempFiles.h"
 #include "TestFolders.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -15,7 +16,10 @@ void expectClipFileName(const QString& path, const PrivateTempFolder& temp)
 {
     const QFileInfo info(path);
     EXPECT_EQ(info.absolutePath(), QDir(temp.path()).absolutePath()) << qPrintable(path);
-    EXPECT_TRUE(info.fileName().startsWith(QLatin1String("KLV"))) << qPrintable(path);
+    // "KLV", the id of the process that made it, "_", six characters.
+    const QString owner = QStringLiteral("KLV%1_").arg(QCoreApplication::applicationPid());
+    EXPECT_TRUE(info.fileName().startsWith(owner)) << qPrintable(path);
+    EXPECT_EQ(info.fileName().size(), owner.size() + 6 + 4) << qPrintable(path);
     EXPECT_TRUE(info.fileName().endsWith(QLatin1String(".Avi"))) << qPrintable(path);
 }
 

@@ -80,6 +80,8 @@ struct PromptMoment
     bool picAniHidden;
     bool prevEnabled;
     bool nextEnabled;
+    QString title;
+    QString info;
 };
 
 class AnimationTest : public ::testing::Test
@@ -110,7 +112,8 @@ protected:
             [](const char* key) { return QStringLiteral("<%1>").arg(QLatin1String(key)); },
             [this] {
                 waits.push_back({window.standing()->isVisible(), window.standing()->text(),
-                                 window.picAni()->isHidden(), window.prevEnabled(), window.nextEnabled()});
+                                 window.picAni()->isHidden(), window.prevEnabled(), window.nextEnabled(),
+                                 window.title(), window.info()});
                 clock.advanceMs(100);
                 if (duringWait)
                     duringWait();
@@ -218,6 +221,33 @@ TEST_F(AnimationTest, SittingStandingSittingShowsStandUpThenSitDown)
     EXPECT_FALSE(state.LastStanding);
 }
 
+TEST_F(AnimationTest, PromptStandsBesideTheComingStretchesTitleAndInstructions)
+{
+    // Sitting, standing, sitting: both prompts, each after another stretch
+    // was on show, the first of a new break after the last of the one before.
+    addStretch(1, false);
+    addStretch(2, true);
+    addStretch(3, false);
+    ShowStretch(ctx, 1, clipFile(QStringLiteral("a.Avi")));
+    for (const int coming : {2, 3}) {
+        SCOPED_TRACE(coming);
+        waits.clear();
+        ResetCurrentStretch(ctx);
+        ShowStretch(ctx, coming, clipFile(QStringLiteral("%1.Avi").arg(coming)));
+        ASSERT_FALSE(waits.empty()) << "the posture changes, so a prompt shows";
+        for (const PromptMoment& m : waits) {
+            EXPECT_EQ(m.title, QStringLiteral("Stretch %1").arg(coming));
+            EXPECT_EQ(m.info, QStringLiteral("Do this %1").arg(coming));
+        }
+    }
+    waits.clear();
+    ResetCurrentStretch(ctx);
+    ResetStandingState(ctx); // a new break starts sitting
+    ShowStretch(ctx, 2, clipFile(QStringLiteral("next-break.Avi")));
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.front().title, QStringLiteral("Stretch 2")) << "never the previous break's last stretch";
+}
+
 TEST_F(AnimationTest, PromptsAreOffOutsideOneToSixtySeconds)
 {
     addStretch(1, true);
@@ -269,7 +299,7 @@ TEST_F(AnimationTest, ABreakEndingDuringThePromptShowsNoClip)
     ShowStretch(ctx, 1, clipFile(QStringLiteral("late.Avi")));
     EXPECT_NEAR(promptSeconds(), 1.0, 0.01);
     EXPECT_TRUE(fakeClips.commands.filter(QStringLiteral("open")).isEmpty());
-    EXPECT_TRUE(window.title().isEmpty());
+    EXPECT_EQ(window.title(), QStringLiteral("Stretch 1")) << "named with its prompt, before the break ended";
     EXPECT_FALSE(state.PromptShown);
 }
 

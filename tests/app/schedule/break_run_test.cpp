@@ -67,7 +67,7 @@ TEST(BreakRun, ThreeStretchesOfTwentySecondsWithChimes)
     EXPECT_EQ(chimesAt[2], 603);
     EXPECT_TRUE(closer.titles.contains(QStringLiteral("frmDone")));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.window->isMinimized()) << "back to the tray";
+    EXPECT_TRUE(f.window->isInTray()) << "back to the tray";
     EXPECT_EQ(f.state->schedule.LastPopSeconds, SecondsOfDay(f.clock)) << "the next break counts from now";
 }
 
@@ -174,7 +174,7 @@ TEST(BreakRun, EndThisSessionGoesToTheTrayAtOnce)
     f.window->cmdDone->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.window->IsInSession());
-    EXPECT_TRUE(f.window->isMinimized());
+    EXPECT_TRUE(f.window->isInTray());
     EXPECT_TRUE(closer.titles.isEmpty()) << "no end-of-break window";
     EXPECT_EQ(f.state->playback.CurrentStretch, 0);
     EXPECT_EQ(f.state->schedule.LastPopSeconds, SecondsOfDay(f.clock));
@@ -221,5 +221,5 @@ TEST(BreakRun, BreakOfMessagesOnlyShowsOnePictureAndGoesBackToTheTray)
     EXPECT_EQ(closer.titles, QStringList{QStringLiteral("frmName")}) << "one message picture";
     EXPECT_EQ(settings.CurrentImageSeq, 1);
     EXPECT_FALSE(f.window->IsInSession());
-    EXPECT_TRUE(f.window->isMinimized()) << "back to the tray";
+    EXPECT_TRUE(f.window->isInTray()) << "back to the tray";
 }

@@ -35,9 +35,10 @@ TEST(TrayTipTimeText, HoursMinutesOrMinutesLeft)
         int32_t minutes;
         const char* text;
     } cases[] = {
-        {125, "2:5 <TrayTipTime>"},  {65, "1:5 <TrayTipTime>"}, {61, "1:1 <TrayTipTime>"},
-        {130, "2:10 <TrayTipTime>"}, {60, "60 <TrayTipLeft>"},  {2, "2 <TrayTipLeft>"},
-        {1, "<TrayTipOneMinute>"},   {0, "0 <TrayTipLeft>"},    {-3, "-3 <TrayTipLeft>"},
+        {125, "2:05 <TrayTipTime>"}, {65, "1:05 <TrayTipTime>"},   {61, "1:01 <TrayTipTime>"},
+        {130, "2:10 <TrayTipTime>"}, {600, "10:00 <TrayTipTime>"}, {60, "60 <TrayTipLeft>"},
+        {2, "2 <TrayTipLeft>"},      {1, "<TrayTipOneMinute>"},    {0, "0 <TrayTipLeft>"},
+        {-3, "-3 <TrayTipLeft>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayTipTimeText(c.minutes, bracketed), QString::fromLatin1(c.text)) << c.minutes;

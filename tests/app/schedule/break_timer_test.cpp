@@ -52,7 +52,7 @@ void GoToSleep(BreakFixture& f)
     f.window->show();
     f.window->showMinimized();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(f.window->isMinimized());
+    ASSERT_TRUE(f.window->isInTray());
 }
 
 // Ticks tmrPop once a second until a reminder has shown (or the limit).
@@ -156,7 +156,7 @@ TEST(BreakTimer, DemoModeRemindsOnTheTenthTickAndBeginsTheBreak)
     EXPECT_EQ(asleep.secsTo(shown), 10);
     EXPECT_EQ(f.state->schedule.StretchAction, 1) << "the break begins";
     QCoreApplication::processEvents();
-    EXPECT_FALSE(f.window->isMinimized());
+    EXPECT_FALSE(f.window->isInTray());
     EXPECT_TRUE(f.window->tmrStartSession.isActive()) << "the break starts at the next tick";
     EXPECT_EQ(f.state->settings.StatFinished, 1);
 }

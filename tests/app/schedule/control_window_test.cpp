@@ -62,9 +62,11 @@ TEST_F(ControlWindowTest, ButtonsTitleAndDesign)
         EXPECT_DOUBLE_EQ(window->lblTimeToStretch->font().pointSizeF(), small ? 25.5 : 36.0);
         EXPECT_EQ(window->size(), small ? QSize(338, 168) : QSize(493, 235));
         const Qt::WindowFlags flags = window->windowFlags();
-        EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowMaximizeButtonHint));
-        EXPECT_TRUE(window->isModal());
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << "the close box answers Cancel";
+        EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+        EXPECT_EQ(window->windowModality(), Qt::WindowModal) << "the tray stays usable while it waits";
 
         struct Button
         {

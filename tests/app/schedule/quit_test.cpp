@@ -94,7 +94,7 @@ TEST_F(QuitTest, CloseBoxSendsTheWindowToTheTrayWithoutEnding)
     window.close();
     EXPECT_FALSE(window.isUnloaded());
     EXPECT_FALSE(window.IsInSession());
-    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(window.isInTray());
 }
 
 TEST_F(QuitTest, DesktopSessionEndingAllowsTheUnload)

@@ -66,7 +66,7 @@ TEST(Startup, AsleepStartLoadsEverythingAndHidesTheWindow)
     EXPECT_FALSE(state.LangText("MessageBox").isEmpty());
     ASSERT_NE(app.mainMenu(), nullptr);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(app.mainMenu()->isMinimized());
+    EXPECT_TRUE(app.mainMenu()->isInTray());
     EXPECT_FALSE(app.mainMenu()->isVisible());
 }
 

@@ -1,17 +1,25 @@
+#include "BreakFixture.h"
 #include "FakeClock.h"
 #include "KelvaraState.h"
+#include "NextBreakWindow.h"
 #include "OptionsAnswer.h"
 #include "SpecialFiles.h"
+#include "StatFileReader.h"
 #include "StatRecord.h"
+#include "SystemTrayIcon.h"
 #include "TestFolders.h"
 #include "TrayFakes.h"
+#include "frmControl.h"
+#include "frmControlSmall.h"
 #include "frmMainMenu.h"
+#include "frmNextBreak.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -111,9 +121,9 @@ TEST_F(TrayTest, TipTellsTheTimeToTheNextBreak)
         int32_t minutes;
         const char* tip;
     } cases[] = {
-        {125, "2:5 until your next stretch"}, {65, "1:5 until your next stretch"},
-        {61, "1:1 until your next stretch"},  {60, "60 minutes left"},
-        {1, "One minute to your stretch"},    {0, "0 minutes left"},
+        {125, "2:05 until your next stretch"}, {65, "1:05 until your next stretch"},
+        {61, "1:01 until your next stretch"},  {60, "60 minutes left"},
+        {1, "One minute to your stretch"},     {0, "0 minutes left"},
     };
     for (const auto& c : cases) {
         window->SetTrayTipTime(c.minutes);
@@ -126,7 +136,7 @@ TEST_F(TrayTest, TipTellsTheTimeToTheNextBreak)
 TEST_F(TrayTest, ClickedBalloonRecordsABegunBreakAndBringsTheMainWindowBack)
 {
     sleep();
-    ASSERT_TRUE(window->isMinimized());
+    ASSERT_TRUE(window->isInTray());
     clock.setTime(QTime(14, 0, 0));
     tray->showBalloon(QStringLiteral("Time to stretch"), QStringLiteral("Kelvara"), 0, 15000);
     EXPECT_DOUBLE_EQ(state.timer.BalloonShownAt, 14 * 3600.0);
@@ -136,7 +146,7 @@ TEST_F(TrayTest, ClickedBalloonRecordsABegunBreakAndBringsTheMainWindowBack)
     EXPECT_EQ(state.timer.BalloonShownAt, 0);
     EXPECT_EQ(tray->balloonsHidden, 1);
     EXPECT_EQ(recordedActions(), std::vector<int16_t>{1});
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(window->isInTray());
     EXPECT_TRUE(window->isVisible());
 
     // Answered: the activity timer does not count it as cancelled later.
@@ -154,7 +164,7 @@ TEST_F(TrayTest, BalloonClosedUnclickedRecordsUnansweredOnce)
     clock.advanceSeconds(20);
     window->tmrIdle_Timer();
     EXPECT_EQ(recordedActions(), std::vector<int16_t>{7});
-    EXPECT_TRUE(window->isMinimized()) << "closing the balloon does not open kelvara";
+    EXPECT_TRUE(window->isInTray()) << "closing the balloon does not open kelvara";
 }
 
 // A statistics file that cannot take the record (here a FIFO, which would
@@ -217,32 +227,26 @@ TEST_F(TrayTest, EndThisSessionIsGreyedWhileAsleepAndAvailableDuringABreak)
     EXPECT_TRUE(endSession->isEnabled());
 }
 
-TEST_F(TrayTest, OpenBringsTheLoadedReminderForwardAndOtherwiseTheMainWindow)
+TEST_F(TrayTest, OpenBeginsTheBreakALoadedReminderOffersAndOtherwiseBringsTheMainWindow)
 {
     sleep();
-    QWidget reminder;
-    QWidget smallReminder;
-    reminder.showMinimized();
-    smallReminder.showMinimized();
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "frmControlSmall" : "frmControl");
+        state.schedule.StretchAction = 0;
+        std::unique_ptr<frmControlBase> reminder;
+        if (small)
+            reminder = std::make_unique<frmControlSmall>(state, &window->tmrNext);
+        else
+            reminder = std::make_unique<frmControl>(state, &window->tmrNext);
+        emit tray->trayEvent(TrayIcon::OpenRequest);
+        EXPECT_EQ(state.schedule.StretchAction, 1) << "the reminder's Begin Stretch";
+        EXPECT_FALSE(small ? state.windows.SmallControlShowing : state.windows.ControlShowing);
+        EXPECT_TRUE(window->isInTray()) << "the timer tick that showed the reminder opens the window";
+    }
 
-    state.windows.Control = &reminder;
-    state.windows.ControlShowing = true;
-    state.windows.ControlSmall = &smallReminder;
-    state.windows.SmallControlShowing = true;
-    emit tray->trayEvent(TrayIcon::OpenRequest);
-    EXPECT_FALSE(reminder.isMinimized());
-    EXPECT_TRUE(smallReminder.isMinimized());
-    EXPECT_TRUE(window->isMinimized()) << "the break waits for the reminder's answer";
-
-    state.windows.ControlShowing = false;
-    window->menuWindow()->mnuOpen_Click();
-    EXPECT_FALSE(smallReminder.isMinimized());
-    EXPECT_TRUE(window->isMinimized());
-
-    state.windows.SmallControlShowing = false;
     window->menuWindow()->mnuOpen->trigger();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(window->isInTray());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -255,7 +259,7 @@ TEST_F(TrayTest, OpenIgnoresAReminderWindowThatIsGone)
     }
     state.windows.ControlShowing = true;
     window->menuWindow()->mnuOpen_Click();
-    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(window->isInTray());
 }
 
 TEST_F(TrayTest, MenuEntriesReachTheMainWindow)
@@ -268,7 +272,7 @@ TEST_F(TrayTest, MenuEntriesReachTheMainWindow)
     menu->mnuOptions->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->OptionsRequested);
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(window->isInTray());
 
     window->OptionsRequested = false;
     {
@@ -281,7 +285,7 @@ TEST_F(TrayTest, MenuEntriesReachTheMainWindow)
 
     menu->mnuEndSession->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(window->isInTray());
 
     menu->mnuQuit->trigger();
     QCoreApplication::processEvents();
@@ -379,4 +383,171 @@ TEST_F(TrayTest, WithoutAHelpFileOnlyTheWarningIsShown)
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(title, QStringLiteral("Kelvara says"));
     EXPECT_EQ(text, QStringLiteral("The help file is missing."));
+}
+
+namespace {
+
+// Kelvara asleep with a fake tray icon, and a reminder due at the next tick.
+struct ReminderDue
+{
+    explicit ReminderDue(int16_t stretchNowPos) : f(std::vector<TestStretch>{TestStretch{}})
+    {
+        f.state->settings.StretchNowPos = stretchNowPos;
+        f.state->settings.ShowCountdown = true; // the next-break window while asleep
+        auto icon = std::make_unique<FakeTrayIcon>();
+        tray = icon.get();
+        f.window->setTrayIcon(std::move(icon));
+        f.window->setInputProbe(std::make_unique<FakeInputProbe>());
+        f.window->AddToTray();
+        f.window->show();
+        f.window->sendToTray();
+        f.clock.advanceSeconds(f.state->settings.Interval * 60 + 1);
+        f.state->timer.LastActivity = f.clock.now();
+    }
+
+    // Runs the tick that shows the reminder; `whileWaiting` runs once the
+    // reminder is up. Returns the reminder's answer.
+    int tickWithReminder(const std::function<void(frmControlBase&)>& whileWaiting)
+    {
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* reminder = qobject_cast<frmControlBase*>(QApplication::activeModalWidget());
+            if (!reminder || seen)
+                return;
+            seen = true;
+            whileWaiting(*reminder);
+            if (reminder->isVisible()) // not answered: end the test's wait
+                reminder->cmdDelay_Click(6);
+        });
+        watch.start();
+        f.window->tmrPop_Timer();
+        EXPECT_TRUE(seen) << "the reminder showed";
+        return f.state->schedule.StretchAction;
+    }
+
+    std::vector<int16_t> recordedActions() const
+    {
+        std::vector<int16_t> actions;
+        StatFileReader reader(f.folder.filePath(QStringLiteral("KELVARA.STT")));
+        StatRecord record;
+        if (reader.open()) {
+            while (reader.next(record))
+                actions.push_back(record.Action);
+        }
+        return actions;
+    }
+
+    BreakFixture f;
+    FakeTrayIcon* tray = nullptr;
+};
+
+} // namespace
+
+TEST(TrayWhileReminderWaits, OpeningKelvaraBeginsTheBreakAtOnceAndNothingIsReplayedLater)
+{
+    // Every way of opening kelvara while the reminder waits.
+    const struct
+    {
+        const char* what;
+        std::function<void(ReminderDue&)> open;
+    } openers[] = {
+        {"a click on the tray icon",
+         [](ReminderDue& due) { emit due.tray->trayEvent(TrayIcon::OpenRequest); }},
+        {"the next-break window's picture",
+         [](ReminderDue& due) {
+             frmNextBreak* countdown = due.f.window->nextBreak().nextBreakWindow();
+             ASSERT_NE(countdown, nullptr);
+             countdown->imgStretch_DblClick();
+         }},
+        {"a second start of kelvara", [](ReminderDue& due) { due.f.window->openKelvara(); }},
+    };
+    for (const auto& opener : openers) {
+        for (const int16_t position : {1, 2}) {
+            SCOPED_TRACE(opener.what);
+            SCOPED_TRACE(position);
+            ReminderDue due(position);
+            const int answer = due.tickWithReminder([&](frmControlBase& reminder) {
+                opener.open(due);
+                EXPECT_FALSE(reminder.isVisible()) << "answered at once, while it waited";
+            });
+            EXPECT_EQ(answer, 1);
+            EXPECT_EQ(due.recordedActions(), std::vector<int16_t>{1});
+            EXPECT_FALSE(due.f.window->isInTray());
+            EXPECT_TRUE(due.f.window->isVisible());
+            due.f.window->tmrStartSession_Timer();
+            EXPECT_TRUE(due.f.window->IsInSession()) << "the break runs";
+
+            // Nothing of the click is left to happen after the answer.
+            QTest::qWait(50);
+            EXPECT_TRUE(due.f.window->IsInSession());
+            EXPECT_EQ(due.recordedActions(), std::vector<int16_t>{1});
+        }
+    }
+}
+
+TEST(TrayWhileReminderWaits, TheMenuWorksWhileTheReminderWaits)
+{
+    ReminderDue due(1);
+    frmMenu* menu = due.f.window->menuWindow();
+    const int answer = due.tickWithReminder([&](frmControlBase&) {
+        emit due.tray->trayEvent(TrayIcon::MenuRequest);
+        EXPECT_FALSE(menu->mnuEndSession->isEnabled()) << "no break is on screen";
+        menu->mnuOptions->trigger();
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(answer, 1) << "the options open with the main window, which begins the break";
+    EXPECT_TRUE(due.f.window->OptionsRequested);
+    EXPECT_FALSE(due.f.window->isInTray());
+}
+
+TEST(TrayWhileReminderWaits, ExitEndsKelvaraAndCountsTheReminderAsCancelled)
+{
+    ReminderDue due(1);
+    const int answer = due.tickWithReminder([&](frmControlBase&) {
+        due.f.window->menuWindow()->mnuQuit->trigger();
+        QCoreApplication::processEvents(); // the menu's entry
+        due.f.window->tmrStartSession_Timer();
+    });
+    EXPECT_EQ(answer, 6);
+    EXPECT_TRUE(due.f.window->isUnloaded());
+    EXPECT_EQ(due.recordedActions(), std::vector<int16_t>{6});
+}
+
+TEST(SystemTrayIcon, APressOnTheIconWhileTheBalloonShowsIsAPressOnTheIcon)
+{
+    using Reason = QSystemTrayIcon::ActivationReason;
+    const struct
+    {
+        const char* what;
+        bool balloonReported; // Qt reports a click on the balloon first
+        std::optional<Reason> activation;
+        std::vector<int> events;
+    } cases[] = {
+        {"a click on the balloon", true, std::nullopt, {TrayIcon::BalloonClicked}},
+        {"the right button on the icon", true, QSystemTrayIcon::Context, {}},
+        {"the middle button on the icon", true, QSystemTrayIcon::MiddleClick, {}},
+        {"the left button on the icon",
+         true,
+         QSystemTrayIcon::Trigger,
+         {TrayIcon::OpenRequest, TrayIcon::BalloonClicked}},
+        {"the left button, no balloon", false, QSystemTrayIcon::Trigger, {TrayIcon::OpenRequest}},
+        {"the right button, no balloon", false, QSystemTrayIcon::Context, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemTrayIcon icon;
+        auto* qtIcon = icon.findChild<QSystemTrayIcon*>();
+        ASSERT_NE(qtIcon, nullptr);
+        std::vector<int> events;
+        QObject::connect(&icon, &TrayIcon::trayEvent, [&](int event) { events.push_back(event); });
+        // As Qt's tray icon reports one press, all in one go.
+        if (c.balloonReported)
+            emit qtIcon->messageClicked();
+        if (c.activation)
+            emit qtIcon->activated(*c.activation);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(events, c.events);
+    }
 }

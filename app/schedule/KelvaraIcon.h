@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QIcon>
-#include <QString>
-
-// The suite's icon, kelvara.png of the program folder, for the main window
-// and the tray; a standard icon of the style when the file is missing, so
-// the tray never shows an empty square.
-QIcon KelvaraIcon(const QString& programFolder);
