@@ -4,7 +4,7 @@
 #include "ChartFile.h"
 #include "CsvExport.h"
 #include "LangTable.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "ProgramFolder.h"
 #include "qpro32.h"
 
@@ -130,8 +130,12 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
         QStringLiteral("computer"),
         QStringLiteral("Take only the records of the computer <name> (letters in either case)."),
         QStringLiteral("name"));
-    parser.addOptions(
-        {exportOption, chartOption, byOption, statsOption, fromOption, toOption, userOption, computerOption});
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Name the outcomes in <language> (de, fr, ...) instead of the desktop's language."),
+        QStringLiteral("language"));
+    parser.addOptions({exportOption, chartOption, byOption, statsOption, fromOption, toOption, userOption,
+                       computerOption, languageOption});
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
@@ -191,7 +195,11 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
                                  ? parser.value(statsOption)
                                  : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
     LangTable language;
-    LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
+    for (const QString& problem :
+         LoadLanguage(language, programFolder, QStringLiteral("TALLY.LNG"),
+                      RequestedLanguages(arguments, LocaleEnvironment::fromProcess()))
+             .problems)
+        err << "tallyvue: " << problem << Qt::endl;
 
     const QString targetPath = parser.isSet(chartOption) ? chartPath : parser.value(exportOption);
     ExportResult result;

@@ -14,6 +14,7 @@
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
 #include "StretchSequence.h"
+#include "TranslatedFile.h"
 #include "frmBirdSongs.h"
 #include "frmControl.h"
 #include "frmControlBase.h"
@@ -310,8 +311,11 @@ void frmMainMenu::tmrStartSession_Timer()
 
 void frmMainMenu::ShowMessageImage()
 {
-    ::ShowMessageImage(m_state.settings, m_state.programFolder, m_state.sound,
-                       GetMessageImageFile(m_state.windows), m_state.windows.MessageImageSeconds, this);
+    // A hint picture drawn in the language of the texts stands in for the
+    // bundled one of the same name.
+    const QString name = GetMessageImageFile(m_state.windows);
+    ::ShowMessageImage(m_state.settings, TranslatedFileFolder(m_state.programFolder, m_state.language, name),
+                       m_state.sound, name, m_state.windows.MessageImageSeconds, this);
 }
 
 void frmMainMenu::StartFirstBreak()

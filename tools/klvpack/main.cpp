@@ -10,7 +10,8 @@ void printUsage()
 {
     std::fputs("usage: klvpack <command> [options]\n"
                "commands:\n"
-               "  lang PLAIN.txt OUT.LNG   build a language file from its plain text\n"
+               "  lang PLAIN.txt [MORE.txt ...] OUT.LNG\n"
+               "                           build a language file from its plain text files\n"
                "  stretch --title TEXT --instructions FILE --duration SECONDS\n"
                "          [--pause1 FRAME] [--pause2 FRAME] [--pause-seconds N] [--standing]\n"
                "          --clip CLIP.avi --output OUT.dat\n"
@@ -22,7 +23,8 @@ void printUsage()
                "                           show what a stretch (KELVRAnn.dat), language (.LNG)\n"
                "                           or distribution (.DAT) file holds; --clip-out writes\n"
                "                           a stretch file's clip\n"
-               "stretch and dat read their text as UTF-8 (or Windows-1252) and store Windows-1252.\n",
+               "lang, stretch and dat read their text as UTF-8 (or Windows-1252) and store\n"
+               "Windows-1252.\n",
                stderr);
 }
 

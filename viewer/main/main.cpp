@@ -40,7 +40,8 @@ int main(int argc, char* argv[])
     // Every window of the viewer, its dialogs included, carries the suite's icon.
     app.setWindowIcon(KelvaraIcon(ProgramFolder()));
     SystemClock clock;
-    frmMain window(clock, ProgramFolder());
+    frmMain window(clock, ProgramFolder(), nullptr,
+                   RequestedLanguages(app.arguments(), LocaleEnvironment::fromProcess()));
     window.show();
     return app.exec();
 }
