@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "CommandLineExport.h"
 #include "ProgramFolder.h"
+#include "KelvaraVersion.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
         // The export runs without a window, so it needs no display.
         QCoreApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("tallyvue"));
+        app.setApplicationVersion(QStringLiteral(KELVARA_VERSION));
         QTextStream out(stdout);
         QTextStream err(stderr);
         return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallyvue"));
+    app.setApplicationVersion(QStringLiteral(KELVARA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrix.Tallyvue"));
     SystemClock clock;
     frmMain window(clock, ProgramFolder());
     window.show();
