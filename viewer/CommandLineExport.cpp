@@ -5,9 +5,11 @@
 #include "LangTable.h"
 #include "LoadLanguageFile.h"
 #include "ProgramFolder.h"
+#include "StatFileLocation.h"
 #include "qpro32.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -17,7 +19,8 @@ namespace {
 
 const QStringList kCommandLineOptions = {
     QStringLiteral("export"), QStringLiteral("stats"), QStringLiteral("from"),     QStringLiteral("to"),
-    QStringLiteral("help"),   QStringLiteral("h"),     QStringLiteral("help-all"), QStringLiteral("?")};
+    QStringLiteral("help"),   QStringLiteral("h"),     QStringLiteral("help-all"), QStringLiteral("?"),
+    QStringLiteral("version"), QStringLiteral("v")};
 
 // The day number of a date written YYYY-MM-DD; nothing for anything else,
 // and for dates before the first day number (1 January 1980).
@@ -54,12 +57,13 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     parser.setApplicationDescription(QStringLiteral(
         "Shows the break statistics of Kelvara, or exports them as comma-separated text without a window."));
     const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption exportOption(
         QStringLiteral("export"), QStringLiteral("Write the records as comma-separated text to <file>."),
         QStringLiteral("file"));
     const QCommandLineOption statsOption(
         QStringLiteral("stats"),
-        QStringLiteral("Read the statistics file <file> (default: KELVARA.STT beside tallyvue)."),
+        QStringLiteral("Read the statistics file <file> (default: the KELVARA.STT kelvara writes)."),
         QStringLiteral("file"));
     const QCommandLineOption fromOption(
         QStringLiteral("from"), QStringLiteral("Export the records from <date> on (YYYY-MM-DD), with --to."),
@@ -79,6 +83,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
         out.flush();
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        out << "tallyvue " << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -109,7 +117,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     const QString exportPath = parser.value(exportOption);
     const QString statPath = parser.isSet(statsOption)
                                  ? parser.value(statsOption)
-                                 : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
+                                 : DefaultStatFilePath(programFolder);
     LangTable language;
     LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
     // An administrator's mistyped path is an error here, not a new empty

@@ -5,6 +5,7 @@
 #include "FormPlacement.h"
 #include "LoadLanguageFile.h"
 #include "ProgramFolder.h"
+#include "StatFileLocation.h"
 #include "frmHistory.h"
 #include "qpro32.h"
 
@@ -58,7 +59,7 @@ frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent)
         emit fillFinished();
     });
 
-    StatFile = InFolder(m_programFolder, QStringLiteral("KELVARA.STT"));
+    StatFile = DefaultStatFilePath(m_programFolder);
     FillReport(StatFile, DateRange{});
 }
 
