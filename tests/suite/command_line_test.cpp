@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Run
+struct Outcome
 {
     int exitCode = -1;
     QString out;
@@ -16,7 +16,7 @@ struct Run
 
 // Runs a built program without a display, so answering the command line
 // must not need one.
-Run RunBuilt(const QString& program, const QStringList& arguments)
+Outcome RunBuilt(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,7 +25,7 @@ Run RunBuilt(const QString& program, const QStringList& arguments)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.start(BuiltProgramFolder() + QLatin1Char('/') + program, arguments);
-    Run run;
+    Outcome run;
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
@@ -45,7 +45,7 @@ const char* const kPrograms[] = {"kelvara", "tallyvue", "unlatcher", "klvpack"};
 TEST(SuiteCommandLine, HelpGoesToStandardOutputAndEndsWithZero)
 {
     for (const char* program : kPrograms) {
-        const Run run = RunBuilt(QLatin1String(program), {QStringLiteral("--help")});
+        const Outcome run = RunBuilt(QLatin1String(program), {QStringLiteral("--help")});
         EXPECT_EQ(run.exitCode, 0) << program << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QLatin1String("sage")) && run.out.contains(QLatin1String(program)))
             << program << ": " << run.out.toStdString();
@@ -57,7 +57,7 @@ TEST(SuiteCommandLine, VersionPrintsTheSuitesVersion)
 {
     const QString version = QStringLiteral(KELVARA_TEST_VERSION);
     for (const char* program : kPrograms) {
-        const Run run = RunBuilt(QLatin1String(program), {QStringLiteral("--version")});
+        const Outcome run = RunBuilt(QLatin1String(program), {QStringLiteral("--version")});
         EXPECT_EQ(run.exitCode, 0) << program << run.err.toStdString();
         EXPECT_EQ(run.out.trimmed(), QLatin1String(program) + QLatin1Char(' ') + version) << program;
     }
@@ -66,7 +66,7 @@ TEST(SuiteCommandLine, VersionPrintsTheSuitesVersion)
 TEST(SuiteCommandLine, AnUnknownOptionGivesAnErrorAndTheUsageOnStandardErrorAndStatusTwo)
 {
     for (const char* program : kPrograms) {
-        const Run run = RunBuilt(QLatin1String(program), {QStringLiteral("--no-such-option")});
+        const Outcome run = RunBuilt(QLatin1String(program), {QStringLiteral("--no-such-option")});
         EXPECT_EQ(run.exitCode, 2) << program;
         EXPECT_TRUE(run.err.contains(QLatin1String("no-such-option"))) << program << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("sage"))) << program << ": " << run.err.toStdString();
