@@ -77,9 +77,11 @@ QString NotifyingTrayIcon::tip() const
 
 void NotifyingTrayIcon::showBalloon(const QString& text, const QString& title, int icon, int timeoutMs)
 {
-    if (m_id != 0 && m_notifications)
-        m_notifications->close(m_id); // a new reminder replaces the old one
-    m_id = 0;
+    // A new reminder replaces one still on screen, which closed unanswered.
+    if (m_id != 0) {
+        m_notifications->close(m_id);
+        finish(BalloonClosed);
+    }
     m_pending = {text, title, icon, timeoutMs};
     if (!m_notifications || !m_notifications->serviceRegistered()) {
         fallBack(m_pending);

@@ -182,6 +182,27 @@ TEST_F(NotificationsTest, AServiceThatFailsOrNeverAnswersLeavesTheReminderToTheT
     }
 }
 
+TEST_F(NotificationsTest, ANewReminderClosesTheOneStillOnScreenAsUnanswered)
+{
+    NotifyingTrayIcon& notifying = makeIcon();
+    notifying.showBalloon(QStringLiteral("first"), QStringLiteral("title"), 0, 15000);
+    ASSERT_TRUE(waitFor([&] { return events.size() == 1; }));
+    const uint first = server->requests.back().id;
+
+    notifying.showBalloon(QStringLiteral("second"), QStringLiteral("title"), 0, 15000);
+    ASSERT_TRUE(waitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(events, (std::vector<int>{TrayIcon::BalloonShown, TrayIcon::BalloonClosed, TrayIcon::BalloonShown}));
+    EXPECT_EQ(server->closeRequests, std::vector<uint>{first});
+
+    // Only the second one answers now.
+    server->invoke(first, QStringLiteral("default"));
+    server->invoke(server->requests.back().id, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return events.size() == 4; }));
+    settle();
+    EXPECT_EQ(events.back(), TrayIcon::BalloonClicked);
+    EXPECT_EQ(events.size(), 4u);
+}
+
 TEST_F(NotificationsTest, ClosingTheBalloonWithdrawsTheNotification)
 {
     NotifyingTrayIcon& notifying = makeIcon();
