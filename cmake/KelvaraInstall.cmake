@@ -48,9 +48,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Veltrix)
 set(CPACK_PACKAGE_CONTACT "Kelvara maintainers <kelvara@veltrix.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break reminder with animated stretching exercises")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvara sits in the tray, reminds you to take breaks and shows animated stretching exercises.\n"
-    "Tallyvue, which comes with it, shows and exports the record of your breaks.")
+set(CPACK_PACKAGE_DESCRIPTION "Kelvara sits in the tray, reminds you to take breaks and shows animated \
+stretching exercises. Tallyvue, which comes with it, shows and exports the record of your breaks.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kelvara)
 # Installed into a staging folder with DESTDIR, so the install code above
 # sees the real prefix /usr.

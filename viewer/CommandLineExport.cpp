@@ -18,8 +18,8 @@
 namespace {
 
 const QStringList kCommandLineOptions = {
-    QStringLiteral("export"), QStringLiteral("stats"), QStringLiteral("from"),     QStringLiteral("to"),
-    QStringLiteral("help"),   QStringLiteral("h"),     QStringLiteral("help-all"), QStringLiteral("?"),
+    QStringLiteral("export"),  QStringLiteral("stats"), QStringLiteral("from"),     QStringLiteral("to"),
+    QStringLiteral("help"),    QStringLiteral("h"),     QStringLiteral("help-all"), QStringLiteral("?"),
     QStringLiteral("version"), QStringLiteral("v")};
 
 // The day number of a date written YYYY-MM-DD; nothing for anything else,
@@ -42,9 +42,12 @@ bool WantsCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments.mid(1)) {
         if (!argument.startsWith(QLatin1Char('-')))
             continue;
-        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        // Qt's own window options come with one dash; a long option the
+        // window does not know is the command line's to refuse.
+        const bool longOption = argument.startsWith(QLatin1String("--"));
+        QString name = argument.mid(longOption ? 2 : 1);
         name = name.section(QLatin1Char('='), 0, 0);
-        if (kCommandLineOptions.contains(name))
+        if (kCommandLineOptions.contains(name) || (longOption && name.size() > 0))
             return true;
     }
     return false;
@@ -75,6 +78,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
+        err << "usage: tallyvue [--export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]]"
+            << Qt::endl;
         err << "Try 'tallyvue --help'." << Qt::endl;
         return 2;
     };
@@ -115,9 +120,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     }
 
     const QString exportPath = parser.value(exportOption);
-    const QString statPath = parser.isSet(statsOption)
-                                 ? parser.value(statsOption)
-                                 : DefaultStatFilePath(programFolder);
+    const QString statPath =
+        parser.isSet(statsOption) ? parser.value(statsOption) : DefaultStatFilePath(programFolder);
     LangTable language;
     LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
     // An administrator's mistyped path is an error here, not a new empty

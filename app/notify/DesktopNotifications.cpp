@@ -48,7 +48,8 @@ int DesktopNotifications::show(const QString& appName, const QString& iconName, 
     QVariantMap hints;
     if (!desktopEntry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     message << appName << uint(0) << iconName << title << text << actions << hints << qint32(timeoutMs);
     const QDBusPendingCall call = m_bus.asyncCall(message, m_replyTimeoutMs);
     auto* watcher = new QDBusPendingCallWatcher(call, this);
@@ -56,7 +57,8 @@ int DesktopNotifications::show(const QString& appName, const QString& iconName, 
         w->deleteLater();
         const QDBusPendingReply<uint> reply = *w;
         if (reply.isError())
-            emit failed(token, reply.error().message().isEmpty() ? reply.error().name() : reply.error().message());
+            emit failed(token,
+                        reply.error().message().isEmpty() ? reply.error().name() : reply.error().message());
         else
             emit shown(token, reply.value());
     });

@@ -7,11 +7,13 @@ const char* const kSwitches[] = {"-DEMO", "-STARTUP", "-FRAME"};
 // Qt's options for programs with windows; the first group takes a value,
 // as the next argument or after "=".
 const QStringList kQtOptionsWithValue = {
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
-    QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),    QStringLiteral("title"),
-    QStringLiteral("session"),  QStringLiteral("display"),            QStringLiteral("name"),
-    QStringLiteral("style"),    QStringLiteral("stylesheet")};
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
+    QStringLiteral("qwindowicon"),     QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),           QStringLiteral("session"),
+    QStringLiteral("display"),         QStringLiteral("name"),
+    QStringLiteral("style"),           QStringLiteral("stylesheet")};
 const QStringList kQtFlags = {QStringLiteral("reverse"), QStringLiteral("nograb"), QStringLiteral("dograb"),
                               QStringLiteral("sync"), QStringLiteral("widgetcount")};
 
@@ -64,14 +66,13 @@ CommandLineCheck CheckCommandLine(const QStringList& arguments)
 
 QString CommandLineUsage()
 {
-    return QStringLiteral(
-        "usage: kelvara [-STARTUP] [-DEMO] [-FRAME]\n"
-        "A break reminder in the tray that shows animated stretching exercises.\n"
-        "Without switches kelvara starts with a break at once.\n"
-        "  -STARTUP   start asleep in the tray; the first break comes one interval later\n"
-        "  -DEMO      remind every ten seconds with short countdowns, to try it out\n"
-        "  -FRAME     show the frame number of the stretch's clip\n"
-        "  -h, --help show this text\n"
-        "  --version  show the version\n"
-        "The switches may be written in any case.\n");
+    return QStringLiteral("usage: kelvara [-STARTUP] [-DEMO] [-FRAME]\n"
+                          "A break reminder in the tray that shows animated stretching exercises.\n"
+                          "Without switches kelvara starts with a break at once.\n"
+                          "  -STARTUP   start asleep in the tray; the first break comes one interval later\n"
+                          "  -DEMO      remind every ten seconds with short countdowns, to try it out\n"
+                          "  -FRAME     show the frame number of the stretch's clip\n"
+                          "  -h, --help show this text\n"
+                          "  --version  show the version\n"
+                          "The switches may be written in any case.\n");
 }

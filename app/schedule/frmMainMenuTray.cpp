@@ -2,8 +2,8 @@
 // main window.
 
 #include "BreakTexts.h"
-#include "HelpBook.h"
 #include "Clock.h"
+#include "HelpBook.h"
 #include "KelvaraIcon.h"
 #include "KelvaraState.h"
 #include "NotifyingTrayIcon.h"

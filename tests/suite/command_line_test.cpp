@@ -68,7 +68,8 @@ TEST(SuiteCommandLine, AnUnknownOptionGivesAnErrorAndTheUsageOnStandardErrorAndS
     for (const char* program : kPrograms) {
         const Outcome run = RunBuilt(QLatin1String(program), {QStringLiteral("--no-such-option")});
         EXPECT_EQ(run.exitCode, 2) << program;
-        EXPECT_TRUE(run.err.contains(QLatin1String("no-such-option"))) << program << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String("no-such-option")))
+            << program << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("sage"))) << program << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << program << ": " << run.out.toStdString();
     }

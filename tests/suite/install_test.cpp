@@ -44,9 +44,9 @@ protected:
     {
         s_root = new QTemporaryDir;
         s_prefix = s_root->filePath(QStringLiteral("staging prefix"));
-        s_install = RunTool(QStringLiteral("cmake"), {QStringLiteral("--install"),
-                                                      QStringLiteral(KELVARA_TEST_BUILD_DIR),
-                                                      QStringLiteral("--prefix"), s_prefix});
+        s_install = RunTool(QStringLiteral("cmake"),
+                            {QStringLiteral("--install"), QStringLiteral(KELVARA_TEST_BUILD_DIR),
+                             QStringLiteral("--prefix"), s_prefix});
     }
     static void TearDownTestSuite()
     {
@@ -106,16 +106,18 @@ TEST_F(InstalledSuite, LaysOutTheProgramFolderTheLinksAndTheDesktopFiles)
 
 TEST_F(InstalledSuite, DesktopEntriesAndTheAppStreamFilePassTheirValidators)
 {
-    for (const char* entry : {"share/applications/com.veltrix.Kelvara.desktop",
-                              "share/applications/com.veltrix.Tallyvue.desktop",
-                              "etc/xdg/autostart/kelvara-autostart.desktop"}) {
-        const Outcome run = RunTool(QStringLiteral("desktop-file-validate"), {installed(QLatin1String(entry))});
+    for (const char* entry :
+         {"share/applications/com.veltrix.Kelvara.desktop", "share/applications/com.veltrix.Tallyvue.desktop",
+          "etc/xdg/autostart/kelvara-autostart.desktop"}) {
+        const Outcome run =
+            RunTool(QStringLiteral("desktop-file-validate"), {installed(QLatin1String(entry))});
         EXPECT_EQ(run.exitCode, 0) << entry << ": " << run.output.toStdString();
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << entry << ": " << run.output.toStdString();
     }
-    const Outcome run = RunTool(QStringLiteral("appstreamcli"),
-                            {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                             installed(QStringLiteral("share/metainfo/com.veltrix.Kelvara.metainfo.xml"))});
+    const Outcome run =
+        RunTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                 installed(QStringLiteral("share/metainfo/com.veltrix.Kelvara.metainfo.xml"))});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 
@@ -131,10 +133,10 @@ TEST_F(InstalledSuite, TheInstalledKelvaraRunsAndItsUnlatcherClosesIt)
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     kelvara.setProcessEnvironment(environment);
     // Started through the link in bin, as the autostart entry starts it.
-    kelvara.start(installed(QStringLiteral("bin/kelvara")), {QStringLiteral("-DEMO"), QStringLiteral("-STARTUP")});
+    kelvara.start(installed(QStringLiteral("bin/kelvara")),
+                  {QStringLiteral("-DEMO"), QStringLiteral("-STARTUP")});
     ASSERT_TRUE(kelvara.waitForStarted(10000));
-    const bool found =
-        WaitUntil([&] { return fnFindRunningApp(QFile::encodeName(folder)) > 0; }, 20000);
+    const bool found = WaitUntil([&] { return fnFindRunningApp(QFile::encodeName(folder)) > 0; }, 20000);
     EXPECT_TRUE(found) << "the installed kelvara did not come up: "
                        << kelvara.readAllStandardError().toStdString();
 

@@ -7,7 +7,10 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 } // namespace
 
-FakeNotificationServer::FakeNotificationServer(QDBusConnection connection) : m_connection(std::move(connection)) {}
+FakeNotificationServer::FakeNotificationServer(QDBusConnection connection)
+    : m_connection(std::move(connection))
+{
+}
 
 FakeNotificationServer::~FakeNotificationServer()
 {
@@ -17,7 +20,8 @@ FakeNotificationServer::~FakeNotificationServer()
 bool FakeNotificationServer::start()
 {
     stop();
-    return m_connection.registerObject(kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+    return m_connection.registerObject(kPath, this,
+                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
            m_connection.registerService(kService);
 }
 

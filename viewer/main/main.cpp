@@ -1,7 +1,7 @@
 #include "Clock.h"
 #include "CommandLineExport.h"
-#include "ProgramFolder.h"
 #include "KelvaraVersion.h"
+#include "ProgramFolder.h"
 #include "frmMain.h"
 
 #include <QApplication>

@@ -97,7 +97,8 @@ protected:
 
 TEST_F(NotificationsTest, TheBalloonBecomesANotificationWithItsTitleTextTimeOutAndActions)
 {
-    makeIcon().showBalloon(QStringLiteral("Click here to begin."), QStringLiteral("Time To Stretch!"), 0, 15000);
+    makeIcon().showBalloon(QStringLiteral("Click here to begin."), QStringLiteral("Time To Stretch!"), 0,
+                           15000);
     ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
 
     ASSERT_EQ(server->requests.size(), 1u);
@@ -107,7 +108,8 @@ TEST_F(NotificationsTest, TheBalloonBecomesANotificationWithItsTitleTextTimeOutA
     EXPECT_EQ(request.body, QStringLiteral("Click here to begin."));
     EXPECT_EQ(request.timeoutMs, 15000);
     EXPECT_EQ(request.actions, (QStringList{"default", "Time To Stretch!", "begin", "Begin Stretch"}));
-    EXPECT_EQ(request.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.veltrix.Kelvara"));
+    EXPECT_EQ(request.hints.value(QStringLiteral("desktop-entry")).toString(),
+              QStringLiteral("com.veltrix.Kelvara"));
     EXPECT_EQ(events, std::vector<int>{TrayIcon::BalloonShown});
     EXPECT_TRUE(tray->trayBalloons.isEmpty()) << "no second balloon in the tray";
 }
@@ -121,11 +123,14 @@ TEST_F(NotificationsTest, EachAnswerOfTheUserBecomesOneBalloonEvent)
         std::function<void(Server&, NotifyingTrayIcon&, uint)> act;
         int event;
     } cases[] = {
-        {"expired by the service", [](Server& s, NotifyingTrayIcon&, uint id) { s.expire(id); }, TrayIcon::BalloonClosed},
-        {"dismissed by the user", [](Server& s, NotifyingTrayIcon&, uint id) { s.dismiss(id); }, TrayIcon::BalloonClosed},
+        {"expired by the service", [](Server& s, NotifyingTrayIcon&, uint id) { s.expire(id); },
+         TrayIcon::BalloonClosed},
+        {"dismissed by the user", [](Server& s, NotifyingTrayIcon&, uint id) { s.dismiss(id); },
+         TrayIcon::BalloonClosed},
         {"clicked", [](Server& s, NotifyingTrayIcon&, uint id) { s.invoke(id, QStringLiteral("default")); },
          TrayIcon::BalloonClicked},
-        {"Begin chosen", [](Server& s, NotifyingTrayIcon&, uint id) { s.invoke(id, QStringLiteral("begin")); },
+        {"Begin chosen",
+         [](Server& s, NotifyingTrayIcon&, uint id) { s.invoke(id, QStringLiteral("begin")); },
          TrayIcon::BalloonClicked},
         {"left past its time-out", [](Server&, NotifyingTrayIcon& i, uint) { i.balloonTimedOut(); },
          TrayIcon::BalloonClosed},
@@ -191,7 +196,8 @@ TEST_F(NotificationsTest, ANewReminderClosesTheOneStillOnScreenAsUnanswered)
 
     notifying.showBalloon(QStringLiteral("second"), QStringLiteral("title"), 0, 15000);
     ASSERT_TRUE(waitFor([&] { return events.size() == 3; }));
-    EXPECT_EQ(events, (std::vector<int>{TrayIcon::BalloonShown, TrayIcon::BalloonClosed, TrayIcon::BalloonShown}));
+    EXPECT_EQ(events,
+              (std::vector<int>{TrayIcon::BalloonShown, TrayIcon::BalloonClosed, TrayIcon::BalloonShown}));
     EXPECT_EQ(server->closeRequests, std::vector<uint>{first});
 
     // Only the second one answers now.
@@ -244,7 +250,9 @@ TEST_F(NotifiedKelvaraTest, TheStatisticsRecordUnansweredForIgnoredAndDismissedA
     } cases[] = {
         {"left alone", [](FakeNotificationServer&, NotifyingTrayIcon& i, uint) { i.balloonTimedOut(); }, {7}},
         {"dismissed", [](FakeNotificationServer& s, NotifyingTrayIcon&, uint id) { s.dismiss(id); }, {7}},
-        {"clicked", [](FakeNotificationServer& s, NotifyingTrayIcon&, uint id) { s.invoke(id, "default"); }, {1}},
+        {"clicked",
+         [](FakeNotificationServer& s, NotifyingTrayIcon&, uint id) { s.invoke(id, "default"); },
+         {1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

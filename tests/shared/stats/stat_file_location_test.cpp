@@ -23,7 +23,10 @@ public:
 class DataHome
 {
 public:
-    DataHome() : m_saved(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path())); }
+    DataHome() : m_saved(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    }
     ~DataHome() { qputenv("XDG_DATA_HOME", m_saved); }
     QString path() const { return m_dir.path(); }
 
