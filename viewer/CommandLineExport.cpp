@@ -17,10 +17,23 @@
 
 namespace {
 
-const QStringList kCommandLineOptions = {
-    QStringLiteral("export"),  QStringLiteral("stats"), QStringLiteral("from"),     QStringLiteral("to"),
-    QStringLiteral("help"),    QStringLiteral("h"),     QStringLiteral("help-all"), QStringLiteral("?"),
-    QStringLiteral("version"), QStringLiteral("v")};
+// Qt's own options of a program with windows, which the window is left to
+// take; the first group takes a value (as the next argument or after "=").
+const QStringList kWindowOptionsWithValue = {
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
+    QStringLiteral("qwindowicon"),     QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),           QStringLiteral("session"),
+    QStringLiteral("display"),         QStringLiteral("name"),
+    QStringLiteral("style"),           QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger")};
+const QStringList kWindowFlags = {QStringLiteral("reverse"),     QStringLiteral("nograb"),
+                                  QStringLiteral("dograb"),      QStringLiteral("sync"),
+                                  QStringLiteral("widgetcount"), QStringLiteral("testability")};
+
+const char kUsage[] =
+    "usage: tallyvue [--export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]]";
 
 // The day number of a date written YYYY-MM-DD; nothing for anything else,
 // and for dates before the first day number (1 January 1980).
@@ -39,16 +52,18 @@ std::optional<int32_t> dayNumberOf(const QString& text)
 
 bool WantsCommandLine(const QStringList& arguments)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        if (!argument.startsWith(QLatin1Char('-')))
-            continue;
-        // Qt's own window options come with one dash; a long option the
-        // window does not know is the command line's to refuse.
-        const bool longOption = argument.startsWith(QLatin1String("--"));
-        QString name = argument.mid(longOption ? 2 : 1);
-        name = name.section(QLatin1Char('='), 0, 0);
-        if (kCommandLineOptions.contains(name) || (longOption && name.size() > 0))
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
             return true;
+        const QString option = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QString name = option.section(QLatin1Char('='), 0, 0);
+        if (kWindowFlags.contains(name))
+            continue;
+        if (!kWindowOptionsWithValue.contains(name))
+            return true;
+        if (!option.contains(QLatin1Char('=')))
+            ++i; // its value
     }
     return false;
 }
@@ -78,8 +93,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
-        err << "usage: tallyvue [--export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]]"
-            << Qt::endl;
+        err << kUsage << Qt::endl;
         err << "Try 'tallyvue --help'." << Qt::endl;
         return 2;
     };

@@ -9,10 +9,13 @@ class QTextStream;
 //   --export OUT.csv [--stats FILE.STT] [--from YYYY-MM-DD --to YYYY-MM-DD]
 // it writes the export of the statistics file (by default KELVARA.STT in the
 // program folder) for the range, the same file the Export button writes,
-// and ends without a window. --help lists the options.
+// and ends without a window. --help lists the options; an unknown option or
+// a stray argument is refused with the usage and exit status 2.
 
 // True when the arguments (the program's name first) ask for the command
-// line rather than the window, so no display is needed.
+// line rather than the window, so no display is needed: any argument but
+// Qt's own window options (-platform, -style, ...). Anything the command
+// line does not know is then refused there with the usage.
 bool WantsCommandLine(const QStringList& arguments);
 
 // Runs the command line; the action names come from TALLY.LNG in the

@@ -1,11 +1,11 @@
 #include "CsvExport.h"
 
 #include "RecordTexts.h"
+#include "ReplacementFile.h"
 #include "StatFileReading.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <charconv>
@@ -103,9 +103,8 @@ ExportResult ExportReport(const QString& statPath, const QString& exportPath, co
 {
     ExportResult result;
     QFile statistics;
-    if (!OpenStatFile(statistics, statPath, createMissing)) {
+    if (!OpenStatFile(statistics, statPath, createMissing, &result.error)) {
         result.status = ExportStatus::StatFileUnreadable;
-        result.error = statistics.errorString();
         return result;
     }
     const QString statFile = QFileInfo(statPath).canonicalFilePath();
@@ -114,15 +113,15 @@ ExportResult ExportReport(const QString& statPath, const QString& exportPath, co
         result.error = QStringLiteral("%1 is the statistics file being exported").arg(exportPath);
         return result;
     }
-    QSaveFile out(exportPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    ReplacementFile out(exportPath);
+    if (!out.open()) {
         result.status = ExportStatus::ExportFileUnwritable;
         result.error = out.errorString();
         return result;
     }
-    result = ExportStatRecords(statistics, StatRecordCount(statistics.size()), out, range, names);
+    result = ExportStatRecords(statistics, StatRecordCount(statistics.size()), out.device(), range, names);
     if (result.status != ExportStatus::Exported) {
-        out.cancelWriting();
+        out.cancel();
         return result;
     }
     if (!out.commit()) {

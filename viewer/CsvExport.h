@@ -41,7 +41,10 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 
 // Exports the statistics file at statPath to exportPath. The export file
 // is written aside and put in place only when complete, so a failure leaves
-// no partial file and an existing file of that name untouched. With
+// no partial file and an existing file of that name untouched; it replaces
+// what is at exportPath without following a link, and refuses a link of
+// another user or anything but a regular file there. Failures carry the
+// system's reason (a full disk says so). With
 // createMissing, a missing statistics file is created empty (and gives an
 // empty export). An export file that is the statistics file itself is
 // refused: writing it would replace the records with their export.

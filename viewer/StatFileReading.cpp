@@ -1,10 +1,14 @@
 #include "StatFileReading.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 int StatRecordCount(qint64 bytes)
@@ -13,16 +17,21 @@ int StatRecordCount(qint64 bytes)
     return records > INT_MAX ? INT_MAX : static_cast<int>(records);
 }
 
-bool OpenStatFile(QFile& file, const QString& path, bool createMissing)
+bool OpenStatFile(QFile& file, const QString& path, bool createMissing, QString* error)
 {
+    // A FIFO at the name would hold the program until someone writes to it;
+    // OpenRegularFile refuses it, and another user's link, at once.
+    const int fd = OpenRegularFile(path, createMissing ? O_RDONLY | O_CREAT : O_RDONLY, error);
+    if (fd < 0)
+        return false;
     file.setFileName(path);
-    if (createMissing && !QFileInfo::exists(path)) {
-        QFile created(path);
-        // NewOnly: a file that appeared meanwhile is left as it is.
-        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
-            return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = file.errorString();
+        return false;
     }
-    return file.open(QIODevice::ReadOnly);
+    return true;
 }
 
 bool ReadRecordBlocks(QIODevice& device, int recordCount,

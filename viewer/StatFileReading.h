@@ -18,8 +18,10 @@ class QString;
 int StatRecordCount(qint64 bytes);
 
 // Opens a statistics file for reading. With createMissing, a missing file
-// is created empty first, so that it shows as an empty list.
-bool OpenStatFile(QFile& file, const QString& path, bool createMissing);
+// is created empty first, so that it shows as an empty list. A link of
+// another user, a FIFO, a device or a folder is refused at once, with the
+// reason in error.
+bool OpenStatFile(QFile& file, const QString& path, bool createMissing, QString* error = nullptr);
 
 // Reads records 0 to recordCount - 1 from the start of the device in large
 // blocks and hands each block to onBlock (the bytes, the number of its

@@ -77,8 +77,8 @@ bool StatReportModel::fill(const QString& path, const DateRange& range)
                              recordCount = m_recordCount](std::stop_token stop) {
         bool rowsAnnounced = false;
         ScanResult result;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (OpenStatFile(file, path, false)) {
             result = ScanStatFile(file, recordCount, range,
                                   [&](std::span<const uint32_t> kept, const ActionCounts& counts) {
                                       pass->index.append(kept);

@@ -1,6 +1,7 @@
 #include "frmName.h"
 
 #include "MediaLength.h"
+#include "RegularFile.h"
 #include "SoundPlayback.h"
 
 #include <QEvent>
@@ -38,7 +39,11 @@ bool frmName::LoadPicture(const QString& path)
 {
     QPixmap picture;
     const bool bitmap = path.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
-    if (!picture.load(path, bitmap ? "BMP" : nullptr))
+    // Read as a regular file only: a FIFO in the folder would hold the
+    // interface for ever.
+    constexpr qint64 kMaxPictureFile = 64 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFile);
+    if (!bytes || !picture.loadFromData(*bytes, bitmap ? "BMP" : nullptr))
         return false;
     pictName->setPixmap(picture);
     pictName->setFixedSize(picture.size());

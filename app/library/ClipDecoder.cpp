@@ -1,5 +1,11 @@
 #include "ClipDecoder.h"
 
+#include "RegularFile.h"
+
+#include <QFile>
+
+#include <cstdio>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -60,6 +66,12 @@ bool ClipDecoder::open(const QString& path)
 {
     close();
     m_path = path;
+    // The libraries would wait on a FIFO for ever and read a device without
+    // end: only a regular file is opened.
+    QFile checked;
+    if (!OpenRegularFileForReading(checked, path))
+        return false;
+    checked.close();
     const QByteArray file = path.toUtf8();
     if (avformat_open_input(&m_format, file.constData(), nullptr, nullptr) < 0)
         return false;
@@ -80,6 +92,14 @@ bool ClipDecoder::open(const QString& path)
         return false;
     }
     AVStream* stream = m_format->streams[m_stream];
+    if (stream->codecpar->width > kMaxFrameSide || stream->codecpar->height > kMaxFrameSide) {
+        std::fprintf(stderr,
+                     "kelvara: the clip %s is not played: its pictures of %dx%d are larger than %dx%d\n",
+                     file.constData(), stream->codecpar->width, stream->codecpar->height, kMaxFrameSide,
+                     kMaxFrameSide);
+        close();
+        return false;
+    }
     m_codec = avcodec_alloc_context3(decoder);
     if (!m_codec || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0) {
         close();
@@ -88,6 +108,9 @@ bool ClipDecoder::open(const QString& path)
     // One thread: the pictures are small and a clip plays beside the rest
     // of the program.
     m_codec->thread_count = 1;
+    // The decoder refuses a picture whose own header (which can differ from
+    // the clip's) names more pixels, before it allocates or decodes it.
+    m_codec->max_pixels = static_cast<int64_t>(kMaxFrameSide) * kMaxFrameSide;
     if (avcodec_open2(m_codec, decoder, nullptr) < 0 || m_codec->width <= 0 || m_codec->height <= 0) {
         close();
         return false;
@@ -125,7 +148,7 @@ bool ClipDecoder::receive(QImage& image, int64_t& frameNumber)
 {
     const int width = m_frame->width;
     const int height = m_frame->height;
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide)
         return false;
     bool fullRange = m_frame->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat source = plainFormat(static_cast<AVPixelFormat>(m_frame->format), fullRange);

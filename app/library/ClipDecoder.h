@@ -18,12 +18,18 @@ struct SwsContext;
 class ClipDecoder
 {
 public:
+    // Pictures wider or taller than this are refused before they are
+    // decoded: a clip of stretches needs a few hundred pixels, and one huge
+    // frame would take seconds and gigabytes.
+    static constexpr int kMaxFrameSide = 4096;
+
     ClipDecoder();
     ~ClipDecoder();
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
-    // False when the file cannot be read or holds no video that decodes.
+    // False when the file cannot be read, is no regular file, holds no
+    // video that decodes or announces pictures beyond kMaxFrameSide.
     bool open(const QString& path);
     bool isOpen() const { return m_codec != nullptr; }
 
@@ -37,7 +43,8 @@ public:
     // Decodes the next picture into image (RGB32, reused when it has the
     // size) and its frame number counted from 0. Frames that repeat the
     // picture before them (empty chunks) have no picture of their own, so
-    // the numbers may jump. False at the end of the clip.
+    // the numbers may jump. A picture beyond kMaxFrameSide is passed over
+    // without being decoded. False at the end of the clip.
     bool next(QImage& image, int64_t& frameNumber);
 
     // Back to the first picture; false when that fails.

@@ -1,5 +1,6 @@
 #include "ClipExtraction.h"
 
+#include "RegularFile.h"
 #include "StretchLibrary.h"
 #include "TempFiles.h"
 
@@ -18,10 +19,11 @@ constexpr qint64 kChunkSize = 4096;
 
 QString ExtractClip(const QString& path)
 {
-    QFile data(path);
-    if (!data.open(QIODevice::ReadOnly)) {
+    QFile data;
+    QString reason;
+    if (!OpenRegularFileForReading(data, path, &reason)) {
         qWarning().noquote() << "Clip not extracted, cannot read" << QDir::toNativeSeparators(path) << "-"
-                             << data.errorString();
+                             << reason;
         return {};
     }
     const std::unique_ptr<QTemporaryFile> clip = CreateTempFile(QStringLiteral("Avi"));

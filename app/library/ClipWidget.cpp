@@ -13,12 +13,20 @@ ClipWidget::ClipWidget(QWidget* parent) : QWidget(parent)
     connect(&m_timer, &QTimer::timeout, this, &ClipWidget::onTimer);
 }
 
+ClipWidget::~ClipWidget()
+{
+    waitPending();
+}
+
 bool ClipWidget::openClip(const QString& path)
 {
     pause();
+    waitPending();
     if (!m_decoder.open(path))
         return false;
-    fetchPending();
+    m_clipSize = m_decoder.frameSize();
+    m_frameRate = m_decoder.frameRate();
+    decodePending();
     if (!m_hasPending)
         return false;
     std::swap(m_shown, m_pending);
@@ -29,9 +37,21 @@ bool ClipWidget::openClip(const QString& path)
     return true;
 }
 
-void ClipWidget::fetchPending()
+void ClipWidget::decodePending()
 {
     m_hasPending = m_decoder.next(m_pending, m_pendingNumber);
+}
+
+void ClipWidget::fetchPending()
+{
+    waitPending();
+    m_fetch = std::async(std::launch::async, [this] { return m_decoder.next(m_pending, m_pendingNumber); });
+}
+
+void ClipWidget::waitPending()
+{
+    if (m_fetch.valid())
+        m_hasPending = m_fetch.get();
 }
 
 void ClipWidget::attachTo(QWidget* host)
@@ -105,6 +125,7 @@ void ClipWidget::onTimer()
 
 void ClipWidget::showNextFrame()
 {
+    waitPending();
     const int64_t next = m_position + 1;
     if (m_hasPending && m_pendingNumber <= next) {
         std::swap(m_shown, m_pending);
@@ -119,7 +140,7 @@ void ClipWidget::showNextFrame()
             pause();
             return;
         }
-        fetchPending();
+        decodePending();
         if (!m_hasPending) {
             pause();
             return;

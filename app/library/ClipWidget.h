@@ -9,17 +9,23 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <future>
 
 // The window of one clip: paints the picture of the frame on screen and,
 // while playing, moves on one frame at the clip's own frame rate, starting
 // again at frame 0 after the last one when it repeats. The frame on screen
 // is the position it reports, so both always agree.
+//
+// The picture after the one on screen is decoded ahead on a thread of its
+// own, so decoding never holds the interface up; only when it takes longer
+// than a frame does the next move wait for it.
 class ClipWidget final : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ClipWidget(QWidget* parent = nullptr);
+    ~ClipWidget() override;
 
     // Opens the clip and shows its frame 0; false when it cannot be played.
     bool openClip(const QString& path);
@@ -37,8 +43,8 @@ public:
 
     // The number of the frame on screen, counted from 0.
     int32_t position() const { return static_cast<int32_t>(m_position); }
-    double frameRate() const { return m_decoder.frameRate(); }
-    QSize clipSize() const { return m_decoder.frameSize(); }
+    double frameRate() const { return m_frameRate; }
+    QSize clipSize() const { return m_clipSize; }
     const QImage& frame() const { return m_shown; }
 
     // The play timer's tick: moves on by one frame. Public, so that a test
@@ -51,12 +57,21 @@ protected:
 
 private:
     void onTimer();
+    // Starts decoding the next picture into m_pending on the decoding thread.
     void fetchPending();
+    // Waits for that decoding (if any) to finish; afterwards the decoder and
+    // m_pending belong to this thread again.
+    void waitPending();
+    // Decodes the next picture into m_pending at once.
+    void decodePending();
     void fitToHost();
 
     ClipDecoder m_decoder;
-    QImage m_shown;   // the picture on screen
-    QImage m_pending; // the next picture, decoded ahead
+    QSize m_clipSize;
+    double m_frameRate = 15.0;
+    QImage m_shown;            // the picture on screen
+    QImage m_pending;          // the next picture, decoded ahead
+    std::future<bool> m_fetch; // the decoding of m_pending under way
     int64_t m_pendingNumber = 0;
     bool m_hasPending = false; // false once the decoder reached the end
     int64_t m_position = 0;

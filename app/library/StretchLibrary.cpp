@@ -1,5 +1,6 @@
 #include "StretchLibrary.h"
 
+#include "RegularFile.h"
 #include "Settings.h"
 #include "qpro32.h"
 
@@ -51,15 +52,11 @@ QByteArray paddedTo(QByteArray text, int size)
 bool readStretchHeader(const QString& path, StretchRecord& record)
 {
     // A pipe or device under the name would block or never end.
-    if (!QFileInfo(path).isFile()) {
-        qWarning().noquote() << "Stretch data file skipped, not a regular file:"
-                             << QDir::toNativeSeparators(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString reason;
+    if (!OpenRegularFileForReading(file, path, &reason)) {
         qWarning().noquote() << "Stretch data file skipped, cannot be read:" << QDir::toNativeSeparators(path)
-                             << "-" << file.errorString();
+                             << "-" << reason;
         return false;
     }
     const QByteArray header = file.read(kStretchHeaderSize);
@@ -68,11 +65,20 @@ bool readStretchHeader(const QString& path, StretchRecord& record)
                              << "-" << file.errorString();
         return false;
     }
-    if (header.size() < kStretchHeaderSize) {
+    if (!ParseStretchHeader(header, record)) {
         qWarning().noquote() << "Stretch data file skipped, shorter than its" << kStretchHeaderSize
                              << "byte header:" << QDir::toNativeSeparators(path);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool ParseStretchHeader(const QByteArray& header, StretchRecord& record)
+{
+    if (header.size() < kStretchHeaderSize)
+        return false;
     record.Title = header.mid(0, kStretchTitleSize);
     record.Instructions = header.mid(kStretchTitleSize, kStretchInstructionsSize);
     Encrypt2(record.Title, kDataPassword);
@@ -80,8 +86,6 @@ bool readStretchHeader(const QString& path, StretchRecord& record)
     record.Duration = CVL(header.mid(kStretchTitleSize + kStretchInstructionsSize, kStretchDurationSize));
     return true;
 }
-
-} // namespace
 
 QString StretchFileName(const QString& programFolder, int number)
 {

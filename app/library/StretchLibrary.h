@@ -2,6 +2,7 @@
 
 #include "StretchRecord.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,11 @@ QString StretchFileName(const QString& programFolder, int number);
 // is overridden from the defaults file.
 int16_t LoadStretchLibrary(const QString& programFolder, StretchTable& Stretches, Settings& settings,
                            const ReadProfileInt& readProfileInt);
+
+// Takes the title, the instructions (both unscrambled) and the duration
+// from the first kStretchHeaderSize bytes of a stretch data file; false
+// when there are fewer.
+bool ParseStretchHeader(const QByteArray& header, StretchRecord& record);
 
 // Splits the unscrambled instruction block of a record into the
 // instructions and the attributes (standing, pause frames, pause length),

@@ -78,15 +78,17 @@ KelvaraApp::StartResult KelvaraApp::Main()
     // The stretch table comes first: the settings need it for the default
     // stretch sequence.
     Settings& settings = m_state.settings;
+    // The defaults file is read once, for the pause lengths and the settings.
+    const ProfileReader defaults(settings.IniPath);
     const int16_t stretchCount =
         LoadStretchLibrary(m_state.programFolder, m_state.Stretches, settings,
-                           [&settings](const QString& section, const QString& key, int defaultValue) {
-                               return ProfileInt(section, key, defaultValue, settings.IniPath);
+                           [&defaults](const QString& section, const QString& key, int defaultValue) {
+                               return defaults.integer(section, key, defaultValue);
                            });
     std::vector<int16_t> numbers;
     for (int i = 1; i <= stretchCount; ++i)
         numbers.push_back(m_state.Stretches[i].Number);
-    LoadSettings(m_state.settingsContext, numbers);
+    LoadSettings(m_state.settingsContext, numbers, defaults);
 
     if (stretchCount == 0) {
         QGuiApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include "LibraryContext.h"
 #include "PlaybackState.h"
 #include "RegistryStore.h"
+#include "SaveNotice.h"
 #include "SdlSoundDevice.h"
 #include "Settings.h"
 #include "SettingsContext.h"
@@ -69,6 +70,10 @@ struct KelvaraState
         : clock(c), programFolder(std::move(folder)), registry(registryFile), soundDevice(std::move(sounds)),
           clipDevice(std::move(clips))
     {
+        registry.setSaveFailureListener(
+            [this](const QString& reason) { saveNotice.settingsNotSaved(registry.storeFile(), reason); });
+        statLog.setAppendFailureListener(
+            [this](const QString& path, const QString& reason) { saveNotice.recordNotSaved(path, reason); });
     }
     KelvaraState(const KelvaraState&) = delete;
     KelvaraState& operator=(const KelvaraState&) = delete;
@@ -93,6 +98,8 @@ struct KelvaraState
     SoundContext sound{
         settings, *soundDevice, clock, programFolder, [this] { SaveSettings(settingsContext); }, {}, {}};
     DialogMessages dialogMessages;
+    // A record or the settings that could not be saved, told once in the tray.
+    SaveNotice saveNotice{[this](const char* key) { return LangText(QByteArrayView(key)); }};
     // The main window fills in the calls that reach back to it.
     DialogContext dialogs{settingsContext,
                           lang,

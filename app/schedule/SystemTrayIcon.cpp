@@ -9,7 +9,10 @@ SystemTrayIcon::SystemTrayIcon(QObject* parent) : TrayIcon(parent), m_icon(new Q
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             emit trayEvent(OpenRequest);
     });
-    connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] { emit trayEvent(BalloonClicked); });
+    connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (!m_noticeShown)
+            emit trayEvent(BalloonClicked);
+    });
 }
 
 SystemTrayIcon::~SystemTrayIcon() = default;
@@ -36,6 +39,7 @@ QString SystemTrayIcon::tip() const
 void SystemTrayIcon::showBalloon(const QString& text, const QString& title, int icon, int timeoutMs)
 {
     const auto kind = icon == 0 ? QSystemTrayIcon::NoIcon : QSystemTrayIcon::Information;
+    m_noticeShown = false;
     m_icon->showMessage(title, text, kind, timeoutMs);
     emit trayEvent(BalloonShown);
 }
@@ -44,6 +48,12 @@ void SystemTrayIcon::hideBalloon()
 {
     // The desktop's notification closes by itself when clicked or timed
     // out; it offers no way to withdraw it.
+}
+
+void SystemTrayIcon::showNotice(const QString& title, const QString& text)
+{
+    m_noticeShown = true;
+    m_icon->showMessage(title, text, QSystemTrayIcon::Warning, 10000);
 }
 
 void SystemTrayIcon::remove()

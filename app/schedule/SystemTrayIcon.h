@@ -25,10 +25,12 @@ public:
     QString tip() const override;
     void showBalloon(const QString& text, const QString& title, int icon, int timeoutMs) override;
     void hideBalloon() override;
+    void showNotice(const QString& title, const QString& text) override;
     void remove() override;
     void setMenu(QMenu* menu) override;
 
 private:
     QSystemTrayIcon* m_icon = nullptr;
+    bool m_noticeShown = false; // the message at the icon is a notice, not the reminder
     QPointer<QMenu> m_menu;
 };

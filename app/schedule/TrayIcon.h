@@ -30,6 +30,13 @@ public:
     virtual QString tip() const = 0;
     virtual void showBalloon(const QString& text, const QString& title, int icon, int timeoutMs) = 0;
     virtual void hideBalloon() = 0;
+    // A message at the icon that is no reminder: it raises none of the
+    // balloon events, and a click on it does nothing.
+    virtual void showNotice(const QString& title, const QString& text)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+    }
     virtual void remove() = 0;
     // The menu popped up at the icon on a menu request.
     virtual void setMenu(QMenu* menu) = 0;

@@ -45,6 +45,10 @@ void frmMainMenu::AddToTray()
     }
     TrayIcon1->add(windowIcon(), QStringLiteral("Kelvara"));
     TrayIcon1->setFlag(true);
+    m_state.saveNotice.setShow([this](const QString& title, const QString& text) {
+        if (TrayIcon1)
+            TrayIcon1->showNotice(title, text);
+    });
     SetTrayTip();
 }
 

@@ -1,6 +1,7 @@
 #include "DistributionData.h"
 
 #include "ProgramFolder.h"
+#include "RegularFile.h"
 #include "TextValues.h"
 #include "qpro32.h"
 
@@ -21,21 +22,26 @@ void takeInt16(int16_t& field, int64_t value)
 
 } // namespace
 
+int ReadDistributionRecords(const QByteArray& bytes, Settings& settings)
+{
+    const qsizetype count =
+        std::min<qsizetype>(bytes.size() / kStretchInfoRecordSize, kMaxDistributionRecords);
+    for (qsizetype k = 0; k < count; ++k) {
+        QByteArray record = bytes.mid(k * kStretchInfoRecordSize, kStretchInfoRecordSize);
+        Encrypt2(record, kDataPassword);
+        settings.StretchInfo[static_cast<size_t>(k)] = record;
+    }
+    return static_cast<int>(count);
+}
+
 int LoadDistributionData(SettingsContext& context)
 {
-    QFile file(InFolder(context.programFolder, QStringLiteral("KELVARA.DAT")));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFileForReading(file, InFolder(context.programFolder, QStringLiteral("KELVARA.DAT"))))
         return 0;
-    const qint64 count = std::min<qint64>(file.size() / kStretchInfoRecordSize, kMaxDistributionRecords);
-    int read = 0;
-    for (; read < count; ++read) {
-        QByteArray record = file.read(kStretchInfoRecordSize);
-        if (record.size() != kStretchInfoRecordSize)
-            break;
-        Encrypt2(record, kDataPassword);
-        context.settings.StretchInfo[read] = record;
-    }
-    return read;
+    // No more than the records that count are read, whatever the file's size.
+    const QByteArray bytes = file.read(static_cast<qint64>(kStretchInfoRecordSize) * kMaxDistributionRecords);
+    return ReadDistributionRecords(bytes, context.settings);
 }
 
 void ApplyDistributionData(SettingsContext& context, int count)

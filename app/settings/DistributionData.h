@@ -14,8 +14,13 @@ inline constexpr int kCachedStretchInfoRecords = 43; // "StretchInfo" 0..42
 
 // Reads KELVARA.DAT of the program folder into StretchInfo(0..) and gives
 // the number of records read: the file length divided by 64, at most 64,
-// fewer when a read fails. 0 when the file cannot be opened.
+// fewer when a read fails. 0 when the file cannot be opened or is no
+// regular file.
 int LoadDistributionData(SettingsContext& context);
+
+// The records held by the bytes of such a file, unscrambled into
+// StretchInfo(0..); gives their number (whole records, at most 64).
+int ReadDistributionRecords(const QByteArray& bytes, Settings& settings);
 
 // Applies the records to the settings: message display times (records 31
 // and 36), the distributor's interval and stretch count (records 13 and

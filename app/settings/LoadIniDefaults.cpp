@@ -12,23 +12,23 @@ namespace {
 class DefaultsFile
 {
 public:
-    explicit DefaultsFile(QString path) : m_path(std::move(path)) {}
+    explicit DefaultsFile(const ProfileReader& profile) : m_profile(profile) {}
 
     // The profile-integer rule, taken only when it fits the field.
     void integer(const char* section, const QString& key, int32_t defaultValue, int16_t& field) const
     {
-        const int32_t value = ProfileInt(QLatin1String(section), key, defaultValue, m_path);
+        const int32_t value = m_profile.integer(QLatin1String(section), key, defaultValue);
         if (FitsInt16(value))
             field = static_cast<int16_t>(value);
     }
     int32_t integer(const char* section, const QString& key, int32_t defaultValue) const
     {
-        return ProfileInt(QLatin1String(section), key, defaultValue, m_path);
+        return m_profile.integer(QLatin1String(section), key, defaultValue);
     }
     // At most three characters are seen (a buffer of four).
     QString shortText(const char* section, const QString& key, const char* defaultText) const
     {
-        return ProfileString(QLatin1String(section), key, QLatin1String(defaultText), 4, m_path).toUpper();
+        return m_profile.string(QLatin1String(section), key, QLatin1String(defaultText), 4).toUpper();
     }
     bool yesNo(const char* section, const QString& key, const char* defaultText) const
     {
@@ -36,15 +36,15 @@ public:
     }
     int64_t numberText(const char* section, const QString& key) const
     {
-        return LeadingNumber(ProfileString(QLatin1String(section), key, QString(), 4, m_path));
+        return LeadingNumber(m_profile.string(QLatin1String(section), key, QString(), 4));
     }
     QString text(const char* section, const QString& key, int bufferSize) const
     {
-        return ProfileString(QLatin1String(section), key, QString(), bufferSize, m_path);
+        return m_profile.string(QLatin1String(section), key, QString(), bufferSize);
     }
 
 private:
-    QString m_path;
+    const ProfileReader& m_profile;
 };
 
 QString numbered(const char* name, int n)
@@ -69,10 +69,10 @@ int16_t readSequence(const DefaultsFile& ini, const char* section, std::array<in
 
 } // namespace
 
-void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers)
+void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers, const ProfileReader& defaults)
 {
     Settings& s = context.settings;
-    const DefaultsFile ini(s.IniPath);
+    const DefaultsFile ini(defaults);
 
     ini.integer("Setup", QStringLiteral("Interval"), 30, s.Interval);
     ini.integer("Setup", QStringLiteral("NumStretches"), 3, s.NumStretches);
@@ -134,6 +134,8 @@ void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers)
         s.SplashSequenceCount = 0;
     if (s.SplashSequenceCount == 0 && initialized == 0)
         FillDefaultSplashSequence(s);
+
+    KeepPositionsInLists(s);
 
     if (Exist(InFolder(context.programFolder, QStringLiteral("KELVARA.DAT")))) {
         const int count = LoadDistributionData(context);

@@ -140,6 +140,8 @@ void LoadRegistrySettings(SettingsContext& context, StretchNumbers stretchNumber
     if (s.SplashSequenceCount == 0)
         FillDefaultSplashSequence(s);
 
+    KeepPositionsInLists(s);
+
     // An empty stretch sequence is kept only while there are messages to
     // show instead: a break may then consist of messages alone.
     if (libraryChanged || (s.SequenceCount == 0 && (!s.ShowMessages || s.SplashSequenceCount == 0)))

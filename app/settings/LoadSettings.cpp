@@ -11,7 +11,7 @@ QString numbered(const char* name, int n)
 
 } // namespace
 
-void MoveTrackerFiles(SettingsContext& context)
+void MoveTrackerFiles(SettingsContext& context, const ProfileReader& defaults)
 {
     RegistryStore& reg = context.registry;
     const RegistryHandle key = reg.OpenKey(HKEY_CURRENT_USER, kSettingsKey);
@@ -22,8 +22,7 @@ void MoveTrackerFiles(SettingsContext& context)
         return;
     }
     for (int n = 1; n <= 32; ++n) {
-        const QString file = ProfileString(QStringLiteral("Tracker"), numbered("File", n), QString(), 256,
-                                           context.settings.IniPath);
+        const QString file = defaults.string(QStringLiteral("Tracker"), numbered("File", n), QString(), 256);
         if (!file.isEmpty())
             reg.WriteString(key, numbered("TrackerFile", n), file);
     }
@@ -33,13 +32,18 @@ void MoveTrackerFiles(SettingsContext& context)
 
 void LoadSettings(SettingsContext& context, StretchNumbers stretchNumbers)
 {
+    LoadSettings(context, stretchNumbers, ProfileReader(context.settings.IniPath));
+}
+
+void LoadSettings(SettingsContext& context, StretchNumbers stretchNumbers, const ProfileReader& defaults)
+{
     if (context.registry.KeyExists(HKEY_CURRENT_USER, kSettingsKey)) {
         LoadRegistrySettings(context, stretchNumbers);
     } else {
-        LoadIniDefaults(context, stretchNumbers);
+        LoadIniDefaults(context, stretchNumbers, defaults);
         context.settings.AskOptions = true;
         context.settings.AskQuit = true;
         SaveSettings(context);
     }
-    MoveTrackerFiles(context);
+    MoveTrackerFiles(context, defaults);
 }

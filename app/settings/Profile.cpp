@@ -1,5 +1,6 @@
 #include "Profile.h"
 
+#include "RegularFile.h"
 #include "TextFileEncoding.h"
 #include "TextValues.h"
 
@@ -12,19 +13,20 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
-
 struct ProfileLine
 {
     QString text;
     QString end; // "\r\n", "\n" or empty for a last line without one
 };
 
+// The lines of a file as they stand, so that a write keeps all but one.
 struct ProfileDocument
 {
     QList<ProfileLine> lines;
     TextFileEncoding encoding = TextFileEncoding::Utf8;
 };
+
+namespace {
 
 enum class LineKind
 {
@@ -71,16 +73,31 @@ QString withoutEnclosingQuotes(const QString& value)
     return value;
 }
 
-// Nothing when the file does not exist or cannot be read.
+ProfileDocument documentOf(const QByteArray& bytes);
+
+// Nothing when the file does not exist or cannot be read; a file that is
+// there but is refused (too large, not a regular file) is named on stderr.
 std::optional<ProfileDocument> loadProfile(const QString& iniPath)
 {
-    QFile file(iniPath);
-    if (iniPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
         return std::nullopt;
-    const DecodedTextFile decoded = DecodeTextFile(file.readAll());
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadRegularFile(iniPath, kMaxProfileSize, &reason);
+    if (!bytes) {
+        std::fprintf(stderr, "kelvara: the defaults file %s is not read: %s\n", qPrintable(iniPath),
+                     qPrintable(reason));
+        return std::nullopt;
+    }
+    return documentOf(*bytes);
+}
+
+ProfileDocument documentOf(const QByteArray& bytes)
+{
+    const DecodedTextFile decoded = DecodeTextFile(bytes);
     ProfileDocument doc;
     doc.encoding = decoded.encoding;
     const QStringList pieces = decoded.text.split(QLatin1Char('\n'));
+    doc.lines.reserve(pieces.size());
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const bool last = i == pieces.size() - 1;
         if (last && pieces[i].isEmpty())
@@ -95,18 +112,11 @@ std::optional<ProfileDocument> loadProfile(const QString& iniPath)
     return doc;
 }
 
-// The value of the first key of that name in a section of that name.
-std::optional<QString> findValue(const ProfileDocument& doc, const QString& section, const QString& key)
+// Section and key in one lookup key, compared regardless of case; neither
+// can hold a line break.
+QString lookupKey(const QString& section, const QString& key)
 {
-    bool inSection = false;
-    for (const ProfileLine& line : doc.lines) {
-        const ParsedLine parsed = parseLine(line.text);
-        if (parsed.kind == LineKind::Section)
-            inSection = sameName(parsed.name, section);
-        else if (inSection && parsed.kind == LineKind::Key && sameName(parsed.name, key))
-            return withoutEnclosingQuotes(parsed.value);
-    }
-    return std::nullopt;
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
 }
 
 QString cutToBuffer(const QString& text, int bufferSize)
@@ -157,7 +167,24 @@ void setValue(ProfileDocument& doc, const QString& section, const QString& key, 
     doc.lines.insert(lastFilled + 1, {key + QLatin1Char('=') + value, end});
 }
 
+QByteArray bytesOf(const ProfileDocument& doc)
+{
+    QString text;
+    for (const ProfileLine& line : doc.lines)
+        text += line.text + line.end;
+    TextFileEncoding encoding = doc.encoding;
+    return EncodeTextFile(text, encoding);
+}
+
 } // namespace
+
+QByteArray ProfileWithValue(const QByteArray& file, const QString& section, const QString& key,
+                            const QString& value)
+{
+    ProfileDocument doc = documentOf(file);
+    setValue(doc, section, key, value);
+    return bytesOf(doc);
+}
 
 QString WindowsDirectory()
 {
@@ -169,28 +196,75 @@ QString WindowsDirectory()
     return base + QStringLiteral("Veltrix/");
 }
 
-QString ProfileString(const QString& section, const QString& key, const QString& defaultText, int bufferSize,
-                      const QString& iniPath)
+ProfileReader::ProfileReader(const QString& iniPath)
 {
-    std::optional<QString> value;
     if (const auto doc = loadProfile(iniPath))
-        value = findValue(*doc, section, key);
-    if (!value) {
+        index(*doc);
+}
+
+ProfileReader ProfileReader::fromBytes(const QByteArray& bytes)
+{
+    ProfileReader reader;
+    reader.index(documentOf(bytes));
+    return reader;
+}
+
+void ProfileReader::index(const ProfileDocument& doc)
+{
+    QString section;
+    bool inSection = false;
+    for (const ProfileLine& line : doc.lines) {
+        const ParsedLine parsed = parseLine(line.text);
+        if (parsed.kind == LineKind::Section) {
+            section = parsed.name;
+            inSection = true;
+        } else if (inSection && parsed.kind == LineKind::Key) {
+            // The first key of a name counts, also across sections of one name.
+            const QString lookup = lookupKey(section, parsed.name);
+            if (!m_values.contains(lookup))
+                m_values.insert(lookup, withoutEnclosingQuotes(parsed.value));
+        }
+    }
+}
+
+std::optional<QString> ProfileReader::value(const QString& section, const QString& key) const
+{
+    const auto found = m_values.constFind(lookupKey(section, key));
+    if (found == m_values.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QString ProfileReader::string(const QString& section, const QString& key, const QString& defaultText,
+                              int bufferSize) const
+{
+    std::optional<QString> found = value(section, key);
+    if (!found) {
         QString fallback = defaultText;
         while (fallback.endsWith(QLatin1Char(' ')))
             fallback.chop(1);
-        value = fallback;
+        found = fallback;
     }
-    return cutToBuffer(*value, bufferSize);
+    return cutToBuffer(*found, bufferSize);
+}
+
+int32_t ProfileReader::integer(const QString& section, const QString& key, int32_t defaultValue) const
+{
+    const std::optional<QString> found = value(section, key);
+    if (!found || found->isEmpty())
+        return defaultValue;
+    return static_cast<int32_t>(std::clamp<int64_t>(LeadingNumber(*found), INT32_MIN, INT32_MAX));
+}
+
+QString ProfileString(const QString& section, const QString& key, const QString& defaultText, int bufferSize,
+                      const QString& iniPath)
+{
+    return ProfileReader(iniPath).string(section, key, defaultText, bufferSize);
 }
 
 int32_t ProfileInt(const QString& section, const QString& key, int32_t defaultValue, const QString& iniPath)
 {
-    const auto doc = loadProfile(iniPath);
-    const std::optional<QString> value = doc ? findValue(*doc, section, key) : std::nullopt;
-    if (!value || value->isEmpty())
-        return defaultValue;
-    return static_cast<int32_t>(std::clamp<int64_t>(LeadingNumber(*value), INT32_MIN, INT32_MAX));
+    return ProfileReader(iniPath).integer(section, key, defaultValue);
 }
 
 bool WriteProfileString(const QString& section, const QString& key, const QString& value,
@@ -209,6 +283,12 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
         return false;
     }
 
+    QString refused;
+    if (!MayReplace(iniPath, &refused)) {
+        std::fprintf(stderr, "kelvara: [%s] %s was not written to %s: %s\n", qPrintable(section),
+                     qPrintable(key), qPrintable(iniPath), qPrintable(refused));
+        return false;
+    }
     ProfileDocument doc;
     if (QFileInfo::exists(iniPath)) {
         auto loaded = loadProfile(iniPath);
@@ -220,12 +300,7 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
         doc = *loaded;
     }
     setValue(doc, section, key, value);
-
-    QString text;
-    for (const ProfileLine& line : doc.lines)
-        text += line.text + line.end;
-    TextFileEncoding encoding = doc.encoding;
-    const QByteArray bytes = EncodeTextFile(text, encoding);
+    const QByteArray bytes = bytesOf(doc);
 
     QDir().mkpath(QFileInfo(iniPath).absolutePath());
     QSaveFile out(iniPath);

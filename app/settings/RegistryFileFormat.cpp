@@ -5,28 +5,21 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <map>
+
 namespace {
 
 const QString kHeader5 = QStringLiteral("Windows Registry Editor Version 5.00");
 const QString kHeader4 = QStringLiteral("REGEDIT4");
 
-bool samePath(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
-
 QString normalizedPath(QString path)
 {
     path = path.trimmed();
-    while (path.endsWith(QLatin1Char('\\')))
+    while (path.endsWith(QLatin1Char('\\'))) {
         path.chop(1);
+        path = path.trimmed();
+    }
     return path;
-}
-
-bool isBelow(const QString& path, const QString& parent)
-{
-    return path.size() > parent.size() + 1 && path.at(parent.size()) == QLatin1Char('\\') &&
-           samePath(path.left(parent.size()), parent);
 }
 
 int hexDigit(QChar c)
@@ -108,33 +101,110 @@ bool isTextType(uint32_t type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
+// A value name that a file written by FormatRegistryFile carries back
+// unchanged: the quoted form holds any character but line breaks and nulls.
+bool isWritableName(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c == QChar(0) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+// A line that may continue the hex data of the line before it: regedit
+// indents them; a line that begins a key, a value or a comment never does.
+bool isContinuation(const QString& trimmedLine)
+{
+    if (trimmedLine.isEmpty())
+        return false;
+    const QChar c = trimmedLine.front();
+    return c != QLatin1Char('[') && c != QLatin1Char('"') && c != QLatin1Char('@') && c != QLatin1Char(';');
+}
+
+// A key while the file is read: removals leave gaps that are closed once
+// at the end, so that no line costs more than its own length.
+struct KeyDraft
+{
+    RegistryKeyData key; // path and unread lines
+    QList<std::optional<RegistryValue>> values;
+    QHash<QString, qsizetype> positions; // case-folded name -> place in values
+    bool removed = false;
+
+    void set(RegistryValue value)
+    {
+        const QString folded = value.name.toCaseFolded();
+        const auto found = positions.constFind(folded);
+        if (found != positions.cend()) {
+            values[*found]->type = value.type;
+            values[*found]->data = std::move(value.data);
+            return;
+        }
+        positions.insert(folded, values.size());
+        values.append(std::move(value));
+    }
+    void remove(const QString& name)
+    {
+        const auto found = positions.constFind(name.toCaseFolded());
+        if (found == positions.cend())
+            return;
+        values[*found].reset();
+        positions.erase(found);
+    }
+};
+
 struct Parser
 {
     QStringList lines;
     bool unicodeFile = true;
     RegistryTree tree;
+    QList<KeyDraft> drafts;
+    std::map<QString, qsizetype> liveKeys; // case-folded path -> draft, while not removed
     RegistryParseError error;
+    QList<RegistryParseError> skipped;
+    QString reason; // why the value being read was refused
 
-    bool fail(int index, const QString& reason)
+    bool refuse(const QString& why)
     {
-        error = {index + 1, reason};
+        reason = why;
         return false;
     }
 
     // The data of a value line, with its continuation lines joined.
-    QString joinedData(QString data, int& index)
+    QString joinedData(const QString& first, int& index) const
     {
-        if (!data.trimmed().startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
+        QString data = first.trimmed();
+        if (!data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
             return data;
-        while (data.trimmed().endsWith(QLatin1Char('\\')) && index + 1 < lines.size()) {
-            data = data.trimmed();
+        while (data.endsWith(QLatin1Char('\\')) && index + 1 < lines.size()) {
+            const QString next = lines.at(index + 1).trimmed();
+            if (!isContinuation(next))
+                break;
             data.chop(1);
-            data += lines.at(++index).trimmed();
+            while (!data.isEmpty() && data.back().isSpace())
+                data.chop(1);
+            data += next;
+            ++index;
         }
         return data;
     }
 
-    bool parseValueData(const QString& dataText, RegistryValue& value, bool& remove, int index)
+    // Lines first..last go to the unread lines of the key (or of the file
+    // when key is below 0). With extendLast they belong to the place
+    // skipped just before (the lines of a key that cannot be read).
+    void skip(qsizetype key, int first, int last, const QString& why, bool extendLast = false)
+    {
+        QStringList& unread = key < 0 ? tree.unreadLines : drafts[key].key.unreadLines;
+        for (int i = first; i <= last; ++i)
+            unread.append(lines.at(i));
+        if (extendLast && !skipped.isEmpty()) {
+            skipped.back().lineCount = last + 1 - skipped.back().line + 1;
+            return;
+        }
+        skipped.append({first + 1, last - first + 1, why, lines.at(first)});
+    }
+
+    bool parseValueData(const QString& dataText, RegistryValue& value, bool& remove)
     {
         const QString data = dataText.trimmed();
         remove = false;
@@ -146,7 +216,7 @@ struct Parser
             qsizetype pos = 0;
             const auto text = parseQuoted(data, pos);
             if (!text || !data.mid(pos).trimmed().isEmpty())
-                return fail(index, QStringLiteral("malformed text value"));
+                return refuse(QStringLiteral("malformed text value"));
             value.type = REG_SZ;
             value.data = RegistryTextData(*text);
             return true;
@@ -155,7 +225,7 @@ struct Parser
         if (lower.startsWith(QLatin1String("dword:"))) {
             const auto number = parseHexNumber(data.mid(6).trimmed(), 8);
             if (!number)
-                return fail(index, QStringLiteral("malformed dword value"));
+                return refuse(QStringLiteral("malformed dword value"));
             value.type = REG_DWORD;
             value.data.resize(4);
             for (int i = 0; i < 4; ++i)
@@ -165,20 +235,20 @@ struct Parser
         if (lower.startsWith(QLatin1String("hex"))) {
             qsizetype colon = data.indexOf(QLatin1Char(':'));
             if (colon < 0)
-                return fail(index, QStringLiteral("malformed hex value"));
+                return refuse(QStringLiteral("malformed hex value"));
             const QString kind = data.left(colon).trimmed();
             uint32_t type = REG_BINARY;
             if (kind.size() > 3) {
                 if (!kind.endsWith(QLatin1Char(')')) || kind.at(3) != QLatin1Char('('))
-                    return fail(index, QStringLiteral("malformed hex type"));
+                    return refuse(QStringLiteral("malformed hex type"));
                 const auto n = parseHexNumber(kind.mid(4, kind.size() - 5).trimmed(), 8);
                 if (!n)
-                    return fail(index, QStringLiteral("malformed hex type"));
+                    return refuse(QStringLiteral("malformed hex type"));
                 type = *n;
             }
             const auto bytes = parseHexBytes(data.mid(colon + 1));
             if (!bytes)
-                return fail(index, QStringLiteral("malformed hex bytes"));
+                return refuse(QStringLiteral("malformed hex bytes"));
             value.type = type;
             value.data = *bytes;
             // Old exports hold texts in the single-byte code page.
@@ -188,7 +258,81 @@ struct Parser
             }
             return true;
         }
-        return fail(index, QStringLiteral("unknown value data"));
+        return refuse(QStringLiteral("unknown value data"));
+    }
+
+    // One value line (and its continuation lines) of the key; false, with
+    // the reason, when it cannot be taken.
+    bool parseValueLine(const QString& line, int& index, qsizetype key)
+    {
+        RegistryValue value;
+        qsizetype pos = 0;
+        if (line.startsWith(QLatin1Char('@'))) {
+            pos = 1;
+        } else if (line.startsWith(QLatin1Char('"'))) {
+            const auto name = parseQuoted(line, pos);
+            if (!name)
+                return refuse(QStringLiteral("malformed value name"));
+            value.name = *name;
+        } else {
+            return refuse(QStringLiteral("unknown line"));
+        }
+        while (pos < line.size() && line.at(pos).isSpace())
+            ++pos;
+        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+            return refuse(QStringLiteral("value without '='"));
+        const QString data = joinedData(line.mid(pos + 1), index);
+        bool remove = false;
+        if (!parseValueData(data, value, remove))
+            return false;
+        if (!isWritableName(value.name))
+            return refuse(QStringLiteral("value name with a line break or a null"));
+        if (key < 0)
+            return refuse(QStringLiteral("value outside a key"));
+        if (remove)
+            drafts[key].remove(value.name);
+        else
+            drafts[key].set(std::move(value));
+        return true;
+    }
+
+    qsizetype keyIndex(const QString& path)
+    {
+        const auto [found, added] = liveKeys.try_emplace(path.toCaseFolded(), drafts.size());
+        if (added)
+            drafts.append({RegistryKeyData(path), {}, {}, false});
+        return found->second;
+    }
+
+    // Removes the key and every key below it. Each key is removed at most
+    // once, and the keys below a path follow it in the sorted map.
+    void removeKey(const QString& path)
+    {
+        const QString folded = path.toCaseFolded();
+        if (const auto found = liveKeys.find(folded); found != liveKeys.end()) {
+            drafts[found->second].removed = true;
+            liveKeys.erase(found);
+        }
+        const QString below = folded + QLatin1Char('\\');
+        auto next = liveKeys.lower_bound(below);
+        while (next != liveKeys.end() && next->first.startsWith(below)) {
+            drafts[next->second].removed = true;
+            next = liveKeys.erase(next);
+        }
+    }
+
+    void finish()
+    {
+        for (KeyDraft& draft : drafts) {
+            if (draft.removed)
+                continue;
+            RegistryKeyData& key = tree.appendKey(std::move(draft.key));
+            for (std::optional<RegistryValue>& value : draft.values) {
+                if (value)
+                    key.set(*value);
+            }
+        }
+        drafts.clear();
     }
 
     bool parse()
@@ -201,62 +345,49 @@ struct Parser
         const QString header = lines.at(index).trimmed();
         if (header == kHeader4)
             unicodeFile = false;
-        else if (header != kHeader5)
-            return fail(index, QStringLiteral("not a registry export"));
+        else if (header != kHeader5) {
+            error = {index + 1, 1, QStringLiteral("not a registry export"), lines.at(index)};
+            return false;
+        }
 
-        RegistryKeyData* current = nullptr;
-        bool inRemovedKey = false;
+        qsizetype current = -1; // the key being read; below 0 outside any key
+        bool lostKey = false;   // the last key line could not be read: its lines are kept aside
         for (++index; index < lines.size(); ++index) {
             const QString line = lines.at(index).trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
                 continue;
             if (line.startsWith(QLatin1Char('['))) {
-                if (!line.endsWith(QLatin1Char(']')))
-                    return fail(index, QStringLiteral("malformed key line"));
                 QString path = line.mid(1, line.size() - 2);
                 const bool removal = path.startsWith(QLatin1Char('-'));
                 path = normalizedPath(removal ? path.mid(1) : path);
-                if (!path.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive))
-                    return fail(index, QStringLiteral("key outside the registry roots"));
+                if (!line.endsWith(QLatin1Char(']')) ||
+                    !path.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive)) {
+                    // Values below it belong to a key that cannot be
+                    // named; they are kept with it, where they stood.
+                    skip(current, index, index,
+                         line.endsWith(QLatin1Char(']')) ? QStringLiteral("key outside the registry roots")
+                                                         : QStringLiteral("malformed key line"));
+                    lostKey = true;
+                    continue;
+                }
+                lostKey = false;
                 if (removal) {
-                    tree.removeKey(path);
-                    current = nullptr;
-                    inRemovedKey = true;
+                    removeKey(path);
+                    current = -1;
                 } else {
-                    current = &tree.ensureKey(path);
-                    inRemovedKey = false;
+                    current = keyIndex(path);
                 }
                 continue;
             }
-
-            RegistryValue value;
-            qsizetype pos = 0;
-            if (line.startsWith(QLatin1Char('@'))) {
-                pos = 1;
-            } else if (line.startsWith(QLatin1Char('"'))) {
-                const auto name = parseQuoted(line, pos);
-                if (!name)
-                    return fail(index, QStringLiteral("malformed value name"));
-                value.name = *name;
-            } else {
-                return fail(index, QStringLiteral("unknown line"));
+            if (lostKey) {
+                skip(current, index, index, QString(), true);
+                continue;
             }
-            while (pos < line.size() && line.at(pos).isSpace())
-                ++pos;
-            if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-                return fail(index, QStringLiteral("value without '='"));
-            if (!current || inRemovedKey)
-                return fail(index, QStringLiteral("value outside a key"));
             const int first = index;
-            const QString data = joinedData(line.mid(pos + 1), index);
-            bool remove = false;
-            if (!parseValueData(data, value, remove, first))
-                return false;
-            if (remove)
-                RemoveRegistryValue(*current, value.name);
-            else
-                SetRegistryValue(*current, value);
+            if (!parseValueLine(line, index, current))
+                skip(current, first, index, reason);
         }
+        finish();
         return true;
     }
 };
@@ -306,14 +437,55 @@ void appendHex(QString& out, QString line, const QByteArray& data)
 
 } // namespace
 
+namespace {
+
+QString foldedName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+QString NormalizedRegistryPath(QString path)
+{
+    return normalizedPath(std::move(path));
+}
+
+const RegistryValue* RegistryKeyData::find(const QString& name) const
+{
+    const auto found = m_positions.constFind(foldedName(name));
+    return found == m_positions.cend() ? nullptr : &m_values[*found];
+}
+
+void RegistryKeyData::set(const RegistryValue& value)
+{
+    const QString folded = foldedName(value.name);
+    const auto found = m_positions.constFind(folded);
+    if (found != m_positions.cend()) {
+        RegistryValue& existing = m_values[*found];
+        existing.type = value.type;
+        existing.data = value.data;
+        return;
+    }
+    m_positions.insert(folded, m_values.size());
+    m_values.append(value);
+}
+
+void RegistryKeyData::remove(const QString& name)
+{
+    const auto found = m_positions.constFind(foldedName(name));
+    if (found == m_positions.cend())
+        return;
+    m_values.removeAt(*found);
+    m_positions.clear();
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_positions.insert(foldedName(m_values[i].name), i);
+}
+
 RegistryKeyData* RegistryTree::findKey(const QString& path)
 {
-    const QString wanted = normalizedPath(path);
-    for (RegistryKeyData& key : keys) {
-        if (samePath(key.path, wanted))
-            return &key;
-    }
-    return nullptr;
+    const auto found = m_positions.constFind(foldedName(normalizedPath(path)));
+    return found == m_positions.cend() ? nullptr : &m_keys[*found];
 }
 
 const RegistryKeyData* RegistryTree::findKey(const QString& path) const
@@ -323,53 +495,42 @@ const RegistryKeyData* RegistryTree::findKey(const QString& path) const
 
 bool RegistryTree::keyExists(const QString& path) const
 {
-    const QString wanted = normalizedPath(path);
-    for (const RegistryKeyData& key : keys) {
-        if (samePath(key.path, wanted) || isBelow(key.path, wanted))
-            return true;
-    }
-    return false;
+    const QString wanted = foldedName(normalizedPath(path));
+    if (m_positions.contains(wanted))
+        return true;
+    // Sub-keys sort together right after their parent's path and a separator.
+    const QString below = wanted + QLatin1Char('\\');
+    const auto next = m_positions.lowerBound(below);
+    return next != m_positions.cend() && next.key().startsWith(below);
 }
 
 RegistryKeyData& RegistryTree::ensureKey(const QString& path)
 {
     if (RegistryKeyData* key = findKey(path))
         return *key;
-    keys.append({normalizedPath(path), {}});
-    return keys.back();
+    return appendKey(RegistryKeyData(normalizedPath(path)));
 }
 
-void RegistryTree::removeKey(const QString& path)
+RegistryKeyData& RegistryTree::appendKey(RegistryKeyData key)
 {
-    const QString wanted = normalizedPath(path);
-    keys.removeIf(
-        [&](const RegistryKeyData& key) { return samePath(key.path, wanted) || isBelow(key.path, wanted); });
+    m_positions.insert(foldedName(key.path), m_keys.size());
+    m_keys.append(std::move(key));
+    return m_keys.back();
 }
 
 const RegistryValue* FindRegistryValue(const RegistryKeyData& key, const QString& name)
 {
-    for (const RegistryValue& value : key.values) {
-        if (samePath(value.name, name))
-            return &value;
-    }
-    return nullptr;
+    return key.find(name);
 }
 
 void SetRegistryValue(RegistryKeyData& key, const RegistryValue& value)
 {
-    for (RegistryValue& existing : key.values) {
-        if (samePath(existing.name, value.name)) {
-            existing.type = value.type;
-            existing.data = value.data;
-            return;
-        }
-    }
-    key.values.append(value);
+    key.set(value);
 }
 
 void RemoveRegistryValue(RegistryKeyData& key, const QString& name)
 {
-    key.values.removeIf([&](const RegistryValue& v) { return samePath(v.name, name); });
+    key.remove(name);
 }
 
 QByteArray RegistryTextData(const QString& text)
@@ -388,7 +549,8 @@ QString TextOfRegistryData(const QByteArray& data)
     return end < 0 ? text : text.left(end);
 }
 
-std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryParseError* error)
+std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryParseError* error,
+                                              QList<RegistryParseError>* skipped)
 {
     Parser parser;
     QString text = DecodeTextFile(bytes).text;
@@ -399,15 +561,22 @@ std::optional<RegistryTree> ParseRegistryFile(const QByteArray& bytes, RegistryP
             *error = parser.error;
         return std::nullopt;
     }
-    return parser.tree;
+    if (skipped)
+        *skipped = std::move(parser.skipped);
+    return std::move(parser.tree);
 }
 
 QByteArray FormatRegistryFile(const RegistryTree& tree)
 {
     QString out = kHeader5 + QStringLiteral("\r\n\r\n");
-    for (const RegistryKeyData& key : tree.keys) {
+    if (!tree.unreadLines.isEmpty()) {
+        for (const QString& line : tree.unreadLines)
+            out += line + QStringLiteral("\r\n");
+        out += QStringLiteral("\r\n");
+    }
+    for (const RegistryKeyData& key : tree.keys()) {
         out += QLatin1Char('[') + key.path + QStringLiteral("]\r\n");
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryValue& value : key.values()) {
             const QString name = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
             QString text;
             if (isPlainText(value, text)) {
@@ -424,6 +593,8 @@ QByteArray FormatRegistryFile(const RegistryTree& tree)
                 appendHex(out, name + QStringLiteral("=hex(%1):").arg(value.type, 0, 16), value.data);
             }
         }
+        for (const QString& line : key.unreadLines)
+            out += line + QStringLiteral("\r\n");
         out += QStringLiteral("\r\n");
     }
     return out.toUtf8();

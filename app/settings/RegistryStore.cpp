@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "Profile.h"
+#include "RegularFile.h"
 #include "TextValues.h"
 
 #include <QDateTime>
@@ -94,31 +95,6 @@ private:
     int m_error = 0;
 };
 
-// The whole file, or the errno of the failure (ENOENT when it is missing).
-int readWholeFile(const QString& path, QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    bytes.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return 0;
-}
-
 bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* p = bytes.constData();
@@ -158,22 +134,43 @@ RegistryStore::~RegistryStore()
 RegistryStore::Loaded RegistryStore::readUnlocked(bool setAsideWhenBroken)
 {
     Loaded loaded;
-    QByteArray bytes;
-    const int error = readWholeFile(m_storeFile, bytes);
-    if (error == ENOENT || error == ENOTDIR)
-        return loaded; // no store yet: no keys
-    if (error != 0) {
-        loaded.code = resultOfErrno(error, false);
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_storeFile, kMaxStoreSize, &reason);
+    if (!bytes) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return loaded; // no store yet: no keys
+        if (error != EFBIG) {
+            loaded.code = resultOfErrno(error, false);
+            loaded.reason = reason;
+            return loaded;
+        }
+        // A store that large was never written by kelvara: it is set aside
+        // like any other file that is no settings store.
+        loaded.broken = true;
+        if (setAsideWhenBroken && !setAside(reason))
+            loaded.code = RegistryResult::CantWrite;
+        return loaded;
+    }
+    // The file is taken apart only when it changed since it was last read.
+    if (m_cached && *bytes == m_cachedBytes) {
+        loaded.tree = m_cachedTree;
         return loaded;
     }
     RegistryParseError parseError;
-    if (auto tree = ParseRegistryFile(bytes, &parseError)) {
+    QList<RegistryParseError> skipped;
+    if (auto tree = ParseRegistryFile(*bytes, &parseError, &skipped)) {
+        reportSkipped(skipped);
+        m_cachedBytes = *bytes;
+        m_cachedTree = *tree;
+        m_cached = true;
         loaded.tree = std::move(*tree);
         return loaded;
     }
     loaded.broken = true;
     // A broken store that cannot be kept aside is never written over.
-    if (setAsideWhenBroken && !setAside(parseError))
+    if (setAsideWhenBroken &&
+        !setAside(QStringLiteral("line %1: %2").arg(parseError.line).arg(parseError.reason)))
         loaded.code = RegistryResult::CantWrite;
     return loaded;
 }
@@ -184,10 +181,13 @@ RegistryStore::Loaded RegistryStore::load()
     if (loaded.code != RegistryResult::Success && !m_reportedUnreadable) {
         // Said once: every later open fails the same way.
         m_reportedUnreadable = true;
-        warn(QStringLiteral("the settings file %1 cannot be read (result %2); the settings start from their "
+        const QString why =
+            loaded.reason.isEmpty() ? QStringLiteral("result %1").arg(loaded.code) : loaded.reason;
+        warn(QStringLiteral("the settings file %1 cannot be read (%2); the settings start from their "
                             "defaults and are not saved")
-                 .arg(m_storeFile)
-                 .arg(loaded.code));
+                 .arg(m_storeFile, why));
+        if (m_saveFailure)
+            m_saveFailure(QStringLiteral("the file cannot be read (%1)").arg(why));
     }
     if (!loaded.broken)
         return loaded;
@@ -201,7 +201,31 @@ RegistryStore::Loaded RegistryStore::load()
     return readUnlocked(true);
 }
 
-bool RegistryStore::setAside(const RegistryParseError& error)
+void RegistryStore::reportSkipped(const QList<RegistryParseError>& skipped)
+{
+    for (const RegistryParseError& line : skipped) {
+        // Each line is named once, however often the store is read again.
+        if (m_reportedLines.contains(line.text))
+            continue;
+        m_reportedLines.insert(line.text);
+        QString text = line.text.trimmed();
+        if (text.size() > 80)
+            text = text.left(77) + QStringLiteral("...");
+        const QString extent =
+            line.lineCount > 1
+                ? QStringLiteral("lines %1-%2").arg(line.line).arg(line.line + line.lineCount - 1)
+                : QStringLiteral("line %1").arg(line.line);
+        warn(
+            QStringLiteral("the settings file %1: %2 cannot be read (%3) and %4 skipped; %5 kept in the file "
+                           "as it stands: %6")
+                .arg(m_storeFile, extent,
+                     line.reason.isEmpty() ? QStringLiteral("key that cannot be read") : line.reason,
+                     line.lineCount > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+                     line.lineCount > 1 ? QStringLiteral("they are") : QStringLiteral("it is"), text));
+    }
+}
+
+bool RegistryStore::setAside(const QString& why)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QByteArray store = QFile::encodeName(m_storeFile);
@@ -212,21 +236,17 @@ bool RegistryStore::setAside(const RegistryParseError& error)
         // rename(2) would replace an existing file; a hard link never does.
         if (::link(store.constData(), QFile::encodeName(aside).constData()) == 0) {
             ::unlink(store.constData());
-            warn(QStringLiteral("the settings file %1 cannot be read (line %2: %3); it is kept as %4 and the "
+            warn(QStringLiteral("the settings file %1 is no settings store (%2); it is kept as %3 and the "
                                 "settings start from their defaults")
-                     .arg(m_storeFile)
-                     .arg(error.line)
-                     .arg(error.reason, aside));
+                     .arg(m_storeFile, why, aside));
             return true;
         }
         if (errno != EEXIST)
             break;
     }
-    warn(QStringLiteral("the settings file %1 cannot be read (line %2: %3) and cannot be kept aside; the "
+    warn(QStringLiteral("the settings file %1 is no settings store (%2) and cannot be kept aside; the "
                         "settings start from their defaults and are not saved")
-             .arg(m_storeFile)
-             .arg(error.line)
-             .arg(error.reason));
+             .arg(m_storeFile, why));
     return false;
 }
 
@@ -235,8 +255,10 @@ RegistryHandle RegistryStore::openHandle(const RegistryTree& tree, const QString
     OpenedKey key;
     key.created = created;
     if (const RegistryKeyData* data = tree.findKey(path))
-        key.atOpen = data->values;
-    key.current = {path, key.atOpen};
+        key.atOpen = *data;
+    key.atOpen.path = path;
+    key.atOpen.unreadLines.clear();
+    key.current = key.atOpen;
     RegistryHandle handle = m_nextHandle++;
     if (m_nextHandle == 0)
         m_nextHandle = 1;
@@ -303,12 +325,8 @@ int32_t RegistryStore::CloseKey(RegistryHandle handle)
     m_handles.erase(it);
 
     QList<RegistryValue> changed;
-    for (const RegistryValue& value : key.current.values) {
-        const RegistryValue* before = nullptr;
-        for (const RegistryValue& old : key.atOpen) {
-            if (QString::compare(old.name, value.name, Qt::CaseInsensitive) == 0)
-                before = &old;
-        }
+    for (const RegistryValue& value : key.current.values()) {
+        const RegistryValue* before = key.atOpen.find(value.name);
         if (!before || !sameValue(*before, value))
             changed.append(value);
     }
@@ -324,6 +342,8 @@ int32_t RegistryStore::save(const OpenedKey& key, const QList<RegistryValue>& ch
                  .arg(m_storeFile, why)
                  .arg(changed.size())
                  .arg(key.current.path));
+        if (m_saveFailure)
+            m_saveFailure(why);
         return code;
     };
     if (!QDir().mkpath(QFileInfo(m_storeFile).absolutePath()))
@@ -339,7 +359,7 @@ int32_t RegistryStore::save(const OpenedKey& key, const QList<RegistryValue>& ch
         return failed(fresh.code, QStringLiteral("the file cannot be read back"));
     RegistryKeyData& target = fresh.tree.ensureKey(key.current.path);
     for (const RegistryValue& value : changed)
-        SetRegistryValue(target, value);
+        target.set(value);
     const int32_t code = replaceStoreFile(FormatRegistryFile(fresh.tree));
     if (code != RegistryResult::Success)
         return failed(code, QString::fromLocal8Bit(std::strerror(errno)));
@@ -398,18 +418,16 @@ const RegistryValue* RegistryStore::query(RegistryHandle handle, const QString& 
         m_lastError = RegistryResult::InvalidHandle;
         return nullptr;
     }
-    for (const RegistryValue& value : key->current.values) {
-        if (QString::compare(value.name, name, Qt::CaseInsensitive) == 0) {
-            m_lastError = RegistryResult::Success;
-            // Texts are measured in characters, as the single-byte calls do.
-            const bool text =
-                value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
-            size = text ? value.data.size() / 2 : value.data.size();
-            return &value;
-        }
+    const RegistryValue* value = key->current.find(name);
+    if (!value) {
+        m_lastError = RegistryResult::FileNotFound;
+        return nullptr;
     }
-    m_lastError = RegistryResult::FileNotFound;
-    return nullptr;
+    m_lastError = RegistryResult::Success;
+    // Texts are measured in characters, as the single-byte calls do.
+    const bool text = value->type == REG_SZ || value->type == REG_EXPAND_SZ || value->type == REG_MULTI_SZ;
+    size = text ? value->data.size() / 2 : value->data.size();
+    return value;
 }
 
 QString RegistryStore::ReadString(RegistryHandle handle, const QString& name, const QString& defaultText)
@@ -490,7 +508,7 @@ int32_t RegistryStore::write(RegistryHandle handle, const QString& name, uint32_
     OpenedKey* key = opened(handle);
     if (!key)
         return m_lastError = RegistryResult::InvalidHandle;
-    SetRegistryValue(key->current, {name, type, data});
+    key->current.set({name, type, data});
     return m_lastError = RegistryResult::Success;
 }
 

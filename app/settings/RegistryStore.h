@@ -3,6 +3,7 @@
 #include "RegistryFileFormat.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +41,14 @@ inline constexpr int32_t CantWrite = 1013;  // ERROR_CANTWRITE
 // values this handle changed, so that two programs sharing the store never
 // drop each other's values; the new file replaces the old one atomically.
 //
+// A line of the file that cannot be read is skipped (every other value is
+// read), named once on stderr and written back unchanged by every save. A
+// file that is no registry export at all, or is larger than kMaxStoreSize,
+// is set aside under another name and the store starts empty. A link of
+// another user, a FIFO or a device at the store's name is neither read nor
+// written over. The file is taken apart once for as long as it does not
+// change, in time linear in its size.
+//
 // No operation raises an error: reads give the caller's default, opens
 // give 0, writes give a result code, and every operation leaves its result
 // code in LastRegistryError(). Texts are read into a buffer of 256
@@ -48,6 +57,9 @@ inline constexpr int32_t CantWrite = 1013;  // ERROR_CANTWRITE
 class RegistryStore
 {
 public:
+    // kelvara's own store is a few KB; one beyond this was not made by it.
+    static constexpr qint64 kMaxStoreSize = 4 * 1024 * 1024;
+
     explicit RegistryStore(QString storeFile);
     // Closes (and so saves) every handle still open.
     ~RegistryStore();
@@ -86,6 +98,13 @@ public:
     int32_t WriteNumber(RegistryHandle handle, const QString& name, int32_t number);
     int32_t WriteFlag(RegistryHandle handle, const QString& name, bool flag);
 
+    // Called with the reason whenever values could not be saved, and once
+    // when the file cannot be read (nothing will be saved then).
+    void setSaveFailureListener(std::function<void(const QString& reason)> listener)
+    {
+        m_saveFailure = std::move(listener);
+    }
+
     // For tests that interrupt a save: runs after the new contents are
     // written and flushed to the temporary file, before it replaces the
     // store file.
@@ -95,19 +114,21 @@ private:
     struct OpenedKey
     {
         RegistryKeyData current; // the key's path and its values as this handle sees them
-        QList<RegistryValue> atOpen;
+        RegistryKeyData atOpen;
         bool created = false;
     };
     struct Loaded
     {
         int32_t code = RegistryResult::Success;
-        bool broken = false; // the file exists but does not parse
+        QString reason;      // why the file cannot be read, when it cannot
+        bool broken = false; // the file exists but is no registry export
         RegistryTree tree;
     };
 
     Loaded load();
     Loaded readUnlocked(bool setAsideWhenBroken);
-    bool setAside(const RegistryParseError& error);
+    bool setAside(const QString& why);
+    void reportSkipped(const QList<RegistryParseError>& skipped);
     RegistryHandle openHandle(const RegistryTree& tree, const QString& path, bool created);
     OpenedKey* opened(RegistryHandle handle);
     const RegistryValue* query(RegistryHandle handle, const QString& name, qsizetype& size);
@@ -120,6 +141,13 @@ private:
     std::map<RegistryHandle, OpenedKey> m_handles;
     RegistryHandle m_nextHandle = 1;
     bool m_reportedUnreadable = false;
+    QSet<QString> m_reportedLines;
+    std::function<void(const QString&)> m_saveFailure;
+    // The file as last read and taken apart: opening a key again while it
+    // is unchanged costs a read, not a parse.
+    bool m_cached = false;
+    QByteArray m_cachedBytes;
+    RegistryTree m_cachedTree;
     std::function<void()> m_beforeReplace;
 };
 

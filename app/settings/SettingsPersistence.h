@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Profile.h"
 #include "SettingsContext.h"
 
 #include <cstdint>
@@ -15,9 +16,11 @@ using StretchNumbers = std::span<const int16_t>;
 // folders, and then writes the whole record (first run). Then moves the
 // defaults file's tracker entries into the settings key once.
 void LoadSettings(SettingsContext& context, StretchNumbers stretchNumbers);
+// The same with the defaults file already read (a start reads it once).
+void LoadSettings(SettingsContext& context, StretchNumbers stretchNumbers, const ProfileReader& defaults);
 
 // The two load paths of LoadSettings.
-void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers);
+void LoadIniDefaults(SettingsContext& context, StretchNumbers stretchNumbers, const ProfileReader& defaults);
 void LoadRegistrySettings(SettingsContext& context, StretchNumbers stretchNumbers);
 
 // Writes every persisted value of the record to the settings key (created
@@ -28,4 +31,4 @@ bool SaveSettings(SettingsContext& context);
 
 // Copies [Tracker] "File" 1..32 of the defaults file to the values
 // "TrackerFile" n of the settings key, once ("IsTrackerInRegistry").
-void MoveTrackerFiles(SettingsContext& context);
+void MoveTrackerFiles(SettingsContext& context, const ProfileReader& defaults);

@@ -28,6 +28,24 @@ void FillDefaultSplashSequence(Settings& settings)
     settings.SplashSequenceCount = static_cast<int16_t>(count);
 }
 
+namespace {
+
+template <typename Array> void keepWithin(int16_t& position, const Array& list)
+{
+    position = static_cast<int16_t>(std::clamp<int>(position, 0, static_cast<int>(list.size()) - 1));
+}
+
+} // namespace
+
+void KeepPositionsInLists(Settings& settings)
+{
+    keepWithin(settings.CurrentSeq, settings.Sequence);
+    keepWithin(settings.SequenceCount, settings.Sequence);
+    keepWithin(settings.CurrentImageSeq, settings.SplashSequence);
+    keepWithin(settings.SplashSequenceCount, settings.SplashSequence);
+    keepWithin(settings.CurrentSound, settings.SoundList);
+}
+
 void FillSoundListFromFolder(Settings& settings)
 {
     settings.SoundList.fill(SoundEntry{});

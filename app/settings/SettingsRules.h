@@ -15,6 +15,13 @@ void FillDefaultSequence(Settings& settings, StretchNumbers stretchNumbers);
 // (at most 128).
 void FillDefaultSplashSequence(Settings& settings);
 
+// Brings each stored position and count into the list it indexes
+// (CurrentSeq and SequenceCount 0..256, CurrentImageSeq and
+// SplashSequenceCount 0..128, CurrentSound 0..64), so that a damaged or
+// hand-edited store never makes a reader step outside a list. A position
+// beyond its list's end is taken as its last, one below 1 as none.
+void KeepPositionsInLists(Settings& settings);
+
 // SoundList from the "*.wav" files of SoundDirectory in name order, each
 // looped; at most 64 entries, the rest cleared.
 void FillSoundListFromFolder(Settings& settings);

@@ -18,6 +18,23 @@ constexpr std::array<char16_t, 32> kHighControls = {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LeBom("\xFF\xFE", 2);
 
+// A damaged UTF-16 file can hold halves of surrogate pairs, which no other
+// encoding can carry: each becomes the replacement character, so that the
+// text is the same in whatever encoding it is written again.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QString FromWindows1252(const QByteArray& bytes)
@@ -58,7 +75,7 @@ DecodedTextFile DecodeTextFile(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf16LeBom)) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return {decoder.decode(bytes.mid(2)), TextFileEncoding::Utf16LeWithBom};
+        return {withoutLoneSurrogates(decoder.decode(bytes.mid(2))), TextFileEncoding::Utf16LeWithBom};
     }
     if (bytes.startsWith(kUtf8Bom)) {
         QStringDecoder decoder(QStringConverter::Utf8);

@@ -1,5 +1,9 @@
 #include "AudioDecoder.h"
 
+#include "RegularFile.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 
@@ -36,6 +40,12 @@ bool AudioDecoder::open(const QString& path)
 {
     close();
     m_path = path;
+    // The libraries would wait on a FIFO for ever and read a device without
+    // end: only a regular file is opened.
+    QFile checked;
+    if (!OpenRegularFileForReading(checked, path))
+        return false;
+    checked.close();
     const QByteArray file = path.toUtf8();
     if (avformat_open_input(&m_format, file.constData(), nullptr, nullptr) < 0)
         return false;

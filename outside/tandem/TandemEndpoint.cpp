@@ -39,6 +39,9 @@ void TandemEndpoint::onNewConnection()
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A request is one short word: a client that sends more without a
+        // line end is cut off before its bytes pile up.
+        socket->setReadBufferSize(kMaxRequestLine * 4);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
                 const QByteArray request = socket->readLine().trimmed();
@@ -55,6 +58,8 @@ void TandemEndpoint::onNewConnection()
                     socket->flush();
                 }
             }
+            if (socket->bytesAvailable() > kMaxRequestLine)
+                socket->abort();
         });
     }
 }

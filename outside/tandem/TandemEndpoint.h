@@ -13,6 +13,10 @@ class TandemEndpoint : public QObject
 {
     Q_OBJECT
 public:
+    // The longest request line taken ("show", "quit", "hello" and their
+    // line end are far shorter); a client that sends more is dropped.
+    static constexpr qint64 kMaxRequestLine = 256;
+
     explicit TandemEndpoint(QObject* parent = nullptr);
     ~TandemEndpoint() override;
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,15 +14,12 @@
 namespace tandem {
 namespace {
 
-// A folder of ours that nobody else can read or write, or empty.
-QString privateFolder()
+// The folder at path when it is ours and nobody else can enter it (its
+// mode is set so when it is ours but open); empty otherwise. A link, a
+// file or another user's folder at path never passes.
+QString ownPrivateFolder(const QString& path)
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QDir::tempPath();
-    const QString folder = QDir(base).filePath(QStringLiteral("kelvara-%1").arg(getuid()));
-    const QByteArray native = QFile::encodeName(folder);
-    ::mkdir(native.constData(), 0700);
+    const QByteArray native = QFile::encodeName(path);
     struct stat st
     {
     };
@@ -29,7 +27,49 @@ QString privateFolder()
         return {};
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return {};
-    return folder;
+    return path;
+}
+
+// A folder of ours that nobody else can read or write, or empty. It lies
+// in XDG_RUNTIME_DIR, which only the user can write. Without one it lies in
+// the shared temporary folder, where another user can take a name first:
+// such a name is passed over for the next of a fixed few. Every program of
+// the user walks the same names the same way (first one that is already
+// ours, else the first that can be made), so they all meet in one folder.
+// When others hold every one of those names, the folder lies in the home
+// folder, where nobody else can make it.
+QString privateFolder()
+{
+    const QString folderName = QStringLiteral("kelvara-%1").arg(getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        const QString inRuntime = QDir(runtime).filePath(folderName);
+        ::mkdir(QFile::encodeName(inRuntime).constData(), 0700);
+        if (!ownPrivateFolder(inRuntime).isEmpty())
+            return inRuntime;
+    }
+    constexpr int kNames = 16;
+    QStringList names;
+    for (int n = 0; n < kNames; ++n)
+        names << QDir(QDir::tempPath())
+                     .filePath(n == 0 ? folderName : folderName + QStringLiteral("-%1").arg(n));
+    for (const QString& name : names) {
+        if (!ownPrivateFolder(name).isEmpty())
+            return name;
+    }
+    for (const QString& name : names) {
+        if (::mkdir(QFile::encodeName(name).constData(), 0700) != 0 && errno != EEXIST)
+            continue;
+        // Made now, or by another program of ours a moment ago.
+        if (!ownPrivateFolder(name).isEmpty())
+            return name;
+    }
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QDir::rootPath())
+        return {};
+    const QString inHome = QDir(home).filePath(QStringLiteral(".") + folderName);
+    ::mkdir(QFile::encodeName(inHome).constData(), 0700);
+    return ownPrivateFolder(inHome);
 }
 
 bool peerCredentials(const QLocalSocket& socket, ucred& cred)

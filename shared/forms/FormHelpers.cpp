@@ -1,5 +1,7 @@
 #include "FormHelpers.h"
 
+#include "RegularFile.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,8 +20,8 @@ bool IsChecked(const QAbstractButton* control)
 
 bool ReadBitmapSize(const QString& path, int32_t& width, int32_t& height)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFileForReading(file, path))
         return false;
     const QByteArray header = file.read(26);
     if (header.size() < 2 || !header.startsWith("BM"))

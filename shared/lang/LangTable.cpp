@@ -17,6 +17,12 @@ QByteArray keyPart(QByteArrayView part)
     return part.sliced(begin, end - begin).toByteArray().toLower();
 }
 
+// Form and control in one key that no other pair gives.
+QByteArray controlKey(const QByteArray& form, const QByteArray& control)
+{
+    return QByteArray::number(form.size()) + ':' + form + control;
+}
+
 } // namespace
 
 void ExpandLineBreaks(QByteArray& text)
@@ -77,26 +83,39 @@ void LangTable::addLine(QByteArrayView line)
         }
     }
     if (LangCount() < kMaxEntries)
-        m_entries.push_back(std::move(working));
+        append(std::move(working));
+}
+
+void LangTable::clear()
+{
+    m_entries.clear();
+    m_firstOfForm.clear();
+    m_ofControl.clear();
+}
+
+void LangTable::append(LangEntry&& entry)
+{
+    const size_t index = m_entries.size();
+    // The first entry of a name is the one found, as a search from the
+    // start would find it.
+    if (!m_firstOfForm.contains(entry.Form))
+        m_firstOfForm.insert(entry.Form, index);
+    const QByteArray key = controlKey(entry.Form, entry.Control);
+    if (!m_ofControl.contains(key))
+        m_ofControl.insert(key, index);
+    m_entries.push_back(std::move(entry));
 }
 
 LangEntry* LangTable::find(const QByteArray& form, const QByteArray& control)
 {
-    for (LangEntry& entry : m_entries) {
-        if (entry.Form == form && entry.Control == control)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = m_ofControl.constFind(controlKey(form, control));
+    return found == m_ofControl.cend() ? nullptr : &m_entries[*found];
 }
 
 QByteArray LangTable::LangTextBytes(QByteArrayView key) const
 {
-    const QByteArray form = key.toByteArray().toLower();
-    for (const LangEntry& entry : m_entries) {
-        if (entry.Form == form)
-            return entry.Text;
-    }
-    return {};
+    const auto found = m_firstOfForm.constFind(key.toByteArray().toLower());
+    return found == m_firstOfForm.cend() ? QByteArray() : m_entries[*found].Text;
 }
 
 QString LangTable::LangText(QByteArrayView key) const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -31,7 +32,7 @@ public:
     // is entry 1).
     const std::vector<LangEntry>& entries() const { return m_entries; }
 
-    void clear() { m_entries.clear(); }
+    void clear();
     // Handles the lines of a plain language-file body in order: text and
     // tooltip lines for one control merge into one entry, message lines
     // always make a new one. Text after the last line end is not read.
@@ -46,8 +47,13 @@ public:
 private:
     void addLine(QByteArrayView line);
     LangEntry* find(const QByteArray& form, const QByteArray& control);
+    void append(LangEntry&& entry);
 
     std::vector<LangEntry> m_entries;
+    // Where each form's first entry and each (form, control) entry is, so
+    // that building and looking up stay linear in the size of the file.
+    QHash<QByteArray, size_t> m_firstOfForm;
+    QHash<QByteArray, size_t> m_ofControl;
 };
 
 // Replaces every two-character sequence "\r", then every "\R", by a line

@@ -1,5 +1,7 @@
 #include "AppendStatRecord.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,22 +15,27 @@ namespace {
 
 // Writers of the file take turns (an advisory lock, held until the file is
 // closed), so that its end can be checked and repaired without another
-// writer's record arriving in between. Without the lock the record is still
-// appended, only nothing is repaired.
+// writer's record arriving in between. The wait is bounded, since the lock
+// of a shared file can be held by any program: without the lock the record
+// is still appended (in one write), only nothing is repaired.
 bool lockForAppending(int fd)
 {
-    int result;
-    do {
-        result = ::flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+    constexpr int kTries = 100; // one second in all
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        ::usleep(10000);
+    }
+    return false;
 }
 
-// A part of a record at the end of the file, which only an interrupted
-// write leaves, would shift every record appended behind it. It is completed
-// first, as far as it can be: missing numbers become 0, missing name bytes
-// blanks. Nothing already in the file is removed, whatever file it is.
-void completeIncompleteTail(int fd, const QString& path)
+// A part of a record at the end of the file, which only a write cut short
+// (the writer killed, the disk full) leaves, would shift every record
+// appended behind it. It is cut off, back to the last whole record: the
+// record it began never reached the file whole, so it never counted.
+void removeTornTail(int fd, const QString& path)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0)
@@ -36,16 +43,13 @@ void completeIncompleteTail(int fd, const QString& path)
     const int rest = static_cast<int>(info.st_size % StatRecord::kSize);
     if (rest == 0)
         return;
-    QByteArray filler;
-    for (int offset = rest; offset < StatRecord::kSize; ++offset)
-        filler += offset < StatRecord::kNameOffset ? '\0' : ' ';
-    ssize_t written;
+    int result;
     do {
-        written = ::write(fd, filler.constData(), static_cast<size_t>(filler.size()));
-    } while (written < 0 && errno == EINTR);
-    std::fprintf(stderr,
-                 "kelvara: completed an interrupted record at the end of %s (%d of 264 bytes were there)\n",
-                 QFile::encodeName(path).constData(), rest);
+        result = ::ftruncate(fd, info.st_size - rest);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0)
+        std::fprintf(stderr, "kelvara: removed the %d bytes of an interrupted record at the end of %s\n",
+                     rest, QFile::encodeName(path).constData());
 }
 
 // Removes the bytes of a write that was cut short, as long as nothing was
@@ -65,19 +69,13 @@ void takeBackTornWrite(int fd, ssize_t written)
 bool AppendStatRecord(const QString& path, const StatRecord& record, QString* errorText)
 {
     const QByteArray bytes = EncodeStatRecord(record);
-    const QByteArray name = QFile::encodeName(path);
 
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errorText)
-            *errorText = qt_error_string(errno);
+    // Never through another user's link, never into a FIFO or device.
+    const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, errorText);
+    if (fd < 0)
         return false;
-    }
     if (lockForAppending(fd))
-        completeIncompleteTail(fd, path);
+        removeTornTail(fd, path);
 
     ssize_t written;
     do {

@@ -1,15 +1,18 @@
 #include "StatFileReader.h"
 
+#include "RegularFile.h"
+
 #include <cstring>
 
-StatFileReader::StatFileReader(const QString& path) : m_file(path) {}
+StatFileReader::StatFileReader(const QString& path) : m_path(path) {}
 
 bool StatFileReader::open()
 {
     close();
+    m_error.clear();
     // Unbuffered: the reader does its own blocking, a second copy would
-    // only cost time.
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // only cost time. Never a FIFO or another user's link.
+    if (!OpenRegularFileForReading(m_file, m_path, &m_error, true))
         return false;
     m_buffer.resize(static_cast<size_t>(kBlockRecords * StatRecord::kSize));
     return true;

@@ -25,9 +25,10 @@ public:
 
     explicit StatFileReader(const QString& path);
 
-    // Opens the file for reading; false when it cannot be opened.
+    // Opens the file for reading; false when it cannot be opened or is no
+    // regular file (a FIFO, a device) or another user's link.
     bool open();
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
     void close();
 
     // The number of whole records the file holds now.
@@ -47,6 +48,8 @@ public:
 private:
     bool fill();
 
+    QString m_path;
+    QString m_error; // why open failed
     QFile m_file;
     std::vector<char> m_buffer;
     qsizetype m_begin = 0; // first unread byte in m_buffer

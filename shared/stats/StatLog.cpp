@@ -65,7 +65,11 @@ void StatLog::LogAction(int16_t action)
 void StatLog::appendTo(const QString& path, const StatRecord& record)
 {
     QString reason;
-    if (AppendStatRecord(path, record, &reason) || m_reportedPaths.contains(path))
+    if (AppendStatRecord(path, record, &reason))
+        return;
+    if (m_appendFailure)
+        m_appendFailure(path, reason);
+    if (m_reportedPaths.contains(path))
         return;
     m_reportedPaths.insert(path);
     std::fprintf(stderr, "kelvara: cannot append to the statistics file %s: %s\n",

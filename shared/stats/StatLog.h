@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Records break outcomes: appends one record per outcome to the primary
 // statistics file and to every further copy the settings name, and counts
@@ -28,6 +29,13 @@ public:
 
     // The record LogAction writes for an action at this moment.
     StatRecord MakeRecord(int16_t action) const;
+    // Called with the path and the reason for every destination a record
+    // could not be appended to.
+    void setAppendFailureListener(std::function<void(const QString& path, const QString& reason)> listener)
+    {
+        m_appendFailure = std::move(listener);
+    }
+
     // The primary statistics file: the LogFile setting without surrounding
     // blanks, or KELVARA.STT in the program folder when that is blank.
     QString PrimaryPath() const;
@@ -39,4 +47,5 @@ private:
     QString m_programFolder;
     StatLogEnvironment& m_environment;
     QSet<QString> m_reportedPaths;
+    std::function<void(const QString&, const QString&)> m_appendFailure;
 };

@@ -164,4 +164,31 @@ TEST_F(KlvpackDataTest, UnpackNeedsAReadableFileAndAKnownKind)
     EXPECT_EQ(asDat.out, "Kept\n");
 }
 
+// An input without end (a device, a pipe that never closes) is refused
+// once it passes what such an input can hold, instead of being read until
+// memory runs out.
+TEST_F(KlvpackDataTest, EndlessInputIsRefusedAtItsLimit)
+{
+    const QString output = path(QStringLiteral("OUT"));
+    const std::vector<std::tuple<const char*, QStringList, QByteArray>> cases = {
+        {"language text",
+         {QStringLiteral("lang"), QStringLiteral("/dev/zero"), output},
+         "4 MB a language text"},
+        {"distribution lines",
+         {QStringLiteral("dat"), QStringLiteral("/dev/zero"), output},
+         "64 KB the lines"},
+        {"unpacked file",
+         {QStringLiteral("unpack"), QStringLiteral("/dev/zero"), QStringLiteral("--kind"),
+          QStringLiteral("lang")},
+         "a file to unpack"},
+    };
+    for (const auto& [name, args, expected] : cases) {
+        const KlvpackRun run = RunKlvpack(args);
+        EXPECT_EQ(run.exitCode, 1) << name << ": " << run.err.constData();
+        EXPECT_TRUE(run.err.contains("/dev/zero is larger than")) << name << ": " << run.err.constData();
+        EXPECT_TRUE(run.err.contains(expected)) << name << ": " << run.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(output)) << name;
+    }
+}
+
 } // namespace

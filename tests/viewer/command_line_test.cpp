@@ -91,7 +91,12 @@ TEST(CommandLineChoice, OnlyTheExportOptionsLeaveTheWindowOut)
         {{"tallyvue", "--stats", "a.stt"}, true},
         {{"tallyvue", "--help"}, true},
         {{"tallyvue", "-h"}, true},
-        {{"tallyvue", "x.csv"}, false},
+        {{"tallyvue", "-style", "Fusion", "-reverse", "--platform=offscreen", "-qwindowtitle", "T"}, false},
+        {{"tallyvue", "-style=Fusion"}, false},
+        {{"tallyvue", "x.csv"}, true},
+        {{"tallyvue", "--bogus"}, true},
+        {{"tallyvue", "-platform", "offscreen", "-x"}, true},
+        {{"tallyvue", "-"}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WantsCommandLine(c.arguments), c.commandLine) << c.arguments.join(' ').toStdString();
@@ -156,6 +161,9 @@ TEST_F(CommandLine, FailuresSayWhyLeaveNoFileAndEndNonZero)
          "after"},
         {{"--export", path("stats.stt"), "--stats", path("stats.stt")}, 1, "cannot write"},
         {{"--export", path("out.csv"), "--bogus"}, 2, "bogus"},
+        {{"--bogus"}, 2, "bogus"},
+        {{"-v"}, 2, "'v'"},
+        {{path("out.csv")}, 2, "unexpected argument"},
         {{"--export"}, 2, "export"},
         {{"--stats", path("stats.stt")}, 2, "--export"},
     };
@@ -174,6 +182,17 @@ TEST_F(CommandLine, FailuresSayWhyLeaveNoFileAndEndNonZero)
     ASSERT_TRUE(WriteFileBytes(path("out.csv"), "earlier export"));
     EXPECT_EQ(run({"--export", path("out.csv"), "--stats", path("none.stt")}).exitCode, 1);
     EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray("earlier export"));
+}
+
+TEST_F(CommandLine, WhatItDoesNotKnowIsRefusedWithTheUsage)
+{
+    for (const QStringList& arguments :
+         {QStringList{"--bogus"}, QStringList{"--export", "x.csv", "--bogus=1"}, QStringList{"stray"}}) {
+        const Run result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("usage: tallyvue [--export OUT.csv")) << result.err.constData();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
 }
 
 TEST_F(CommandLine, HelpListsTheOptions)

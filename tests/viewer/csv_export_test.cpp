@@ -1,13 +1,22 @@
 #include "CsvExport.h"
+#include "SpecialFiles.h"
 #include "TestFolders.h"
 #include "ViewerTestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,4 +169,75 @@ TEST_F(ExportFiles, AFailedExportLeavesNoFileAndAnOldOneUntouched)
     EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray("keep me"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.csv", "stats.stt"}))
         << "no temporary file is left behind";
+}
+
+// In a shared folder another user can plant a link where the export goes,
+// or a FIFO or device: the export refuses it and leaves it (and what it
+// points at) alone. A link of one's own is replaced, never written through.
+TEST_F(ExportFiles, ATargetThatIsNoRegularFileOrAnotherUsersLinkIsRefused)
+{
+    ASSERT_TRUE(WriteFileBytes(path("stats.stt"), StatFileBytes({MakeRecord(Day("2024-03-01"), 0, 1)})));
+    ASSERT_TRUE(WriteFileBytes(path("victim"), "precious"));
+    ASSERT_TRUE(MakeFifo(path("pipe.csv")));
+    const bool foreign = MakeForeignLink(path("victim"), path("planted.csv")) &&
+                         MakeForeignLink(path("made-by-link"), path("dangling.csv"));
+    for (const char* target : {"pipe.csv", "planted.csv", "dangling.csv"}) {
+        if (!foreign && QByteArray(target) != "pipe.csv")
+            continue; // only root can give a link to another user
+        const ExportResult result = ExportReport(path("stats.stt"), path(target), {}, EnglishNames(), false);
+        EXPECT_EQ(result.status, ExportStatus::ExportFileUnwritable) << target;
+        EXPECT_FALSE(result.error.isEmpty()) << target;
+    }
+    EXPECT_EQ(ReadFileBytes(path("victim")), QByteArray("precious"));
+    EXPECT_FALSE(QFile::exists(path("made-by-link")));
+    EXPECT_FALSE(QFileInfo(path("pipe.csv")).isFile());
+
+    ASSERT_TRUE(MakeOwnLink(path("victim"), path("mine.csv")));
+    ASSERT_EQ(ExportReport(path("stats.stt"), path("mine.csv"), {}, EnglishNames(), false).status,
+              ExportStatus::Exported);
+    EXPECT_FALSE(QFileInfo(path("mine.csv")).isSymLink());
+    EXPECT_EQ(ReadFileBytes(path("mine.csv")).count("\r\n"), 1);
+    EXPECT_EQ(ReadFileBytes(path("victim")), QByteArray("precious"));
+}
+
+// A statistics file that is a FIFO would hold the export (and the window
+// that reads it) for ever.
+TEST_F(ExportFiles, AStatisticsFifoIsRefusedAtOnce)
+{
+    ASSERT_TRUE(MakeFifo(path("pipe.stt")));
+    const ExportResult result = ExportReport(path("pipe.stt"), path("out.csv"), {}, EnglishNames(), true);
+    EXPECT_EQ(result.status, ExportStatus::StatFileUnreadable);
+    EXPECT_EQ(result.error, QStringLiteral("it is not a regular file"));
+    EXPECT_FALSE(QFile::exists(path("out.csv")));
+}
+
+// A disk that fills up during the export: the message is the system's
+// reason, not an unknown error. A file size limit refuses the writes the
+// same way, in a process of its own.
+TEST_F(ExportFiles, AWriteTheSystemRefusesGivesTheSystemsReason)
+{
+    std::vector<StatRecord> records;
+    for (int i = 0; i < 200; ++i)
+        records.push_back(MakeRecord(Day("2024-03-01"), i, 1, "a rather long user name", "COMPUTER-NAME"));
+    ASSERT_TRUE(WriteFileBytes(path("stats.stt"), StatFileBytes(records)));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const ExportResult result =
+            ExportReport(path("stats.stt"), path("out.csv"), {}, EnglishNames(), false);
+        std::fprintf(stderr, "export said: %s\n", qPrintable(result.error));
+        ::_exit(result.status == ExportStatus::WriteFailed &&
+                        result.error == QString::fromLocal8Bit(std::strerror(EFBIG))
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(QFile::exists(path("out.csv")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"stats.stt"}));
 }

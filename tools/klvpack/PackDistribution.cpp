@@ -2,16 +2,16 @@
 #include "Text1252.h"
 #include "qpro32.h"
 
-#include <QFile>
-
 int PackDistributionCommand(const QStringList& args)
 {
     if (args.size() != 2)
         return Refuse(QStringLiteral("usage: klvpack dat LINES.txt OUT.DAT"));
-    QFile in(args[0]);
-    if (!in.open(QIODevice::ReadOnly))
-        return Refuse(QStringLiteral("cannot read %1: %2").arg(args[0], in.errorString()));
-    const std::optional<QByteArray> text = InputTextTo1252(in.readAll());
+    QString error;
+    const std::optional<QByteArray> input =
+        ReadInputFile(args[0], kMaxDistributionText, "the lines of a distribution file", error);
+    if (!input)
+        return Refuse(error);
+    const std::optional<QByteArray> text = InputTextTo1252(*input);
     if (!text)
         return Refuse(QStringLiteral("%1 holds a character that Windows-1252 cannot store").arg(args[0]));
 

@@ -1,16 +1,15 @@
 #include "Commands.h"
 #include "LanguageFileFormat.h"
 
-#include <QFile>
-
 int PackLanguageCommand(const QStringList& args)
 {
     if (args.size() != 2)
         return Refuse(QStringLiteral("usage: klvpack lang PLAIN.txt OUT.LNG"));
-    QFile in(args[0]);
-    if (!in.open(QIODevice::ReadOnly))
-        return Refuse(QStringLiteral("cannot read %1: %2").arg(args[0], in.errorString()));
-    QByteArray body = in.readAll();
+    QString error;
+    std::optional<QByteArray> text = ReadInputFile(args[0], kMaxLanguageText, "a language text", error);
+    if (!text)
+        return Refuse(error);
+    QByteArray body = std::move(*text);
     // The loader drops text after the last line end, so a source whose last
     // line lacks one would lose it silently.
     if (!body.isEmpty() && !body.endsWith('\n') && !body.endsWith('\r'))

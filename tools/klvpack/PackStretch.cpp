@@ -30,21 +30,6 @@ std::optional<QString> readNumber(const QCommandLineParser& parser, const QStrin
         .arg(parser.value(name));
 }
 
-std::optional<QByteArray> readFile(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // Why the instructions cannot be stored so that the programs read them back
 // as given, or nothing when they can.
 std::optional<QString> checkInstructions(const StretchFileFields& fields)
@@ -122,9 +107,10 @@ int PackStretchCommand(const QStringList& args)
 
     QString error;
     const QString instructionsFile = parser.value(QStringLiteral("instructions"));
-    const std::optional<QByteArray> instructionBytes = readFile(instructionsFile, error);
+    const std::optional<QByteArray> instructionBytes =
+        ReadInputFile(instructionsFile, kMaxInstructionsText, "the instructions", error);
     if (!instructionBytes)
-        return Refuse(QStringLiteral("--instructions: cannot read %1: %2").arg(instructionsFile, error));
+        return Refuse(QStringLiteral("--instructions: ") + error);
     std::optional<QByteArray> instructions = InputTextTo1252(*instructionBytes);
     if (!instructions)
         return Refuse(QStringLiteral("--instructions: %1 holds a character that Windows-1252 cannot store")
@@ -155,9 +141,9 @@ int PackStretchCommand(const QStringList& args)
         return Refuse(*refusal);
 
     const QString clipFile = parser.value(QStringLiteral("clip"));
-    const std::optional<QByteArray> clip = readFile(clipFile, error);
+    const std::optional<QByteArray> clip = ReadInputFile(clipFile, kMaxClip, "a clip", error);
     if (!clip)
-        return Refuse(QStringLiteral("--clip: cannot read %1: %2").arg(clipFile, error));
+        return Refuse(QStringLiteral("--clip: ") + error);
     fields.clip = *clip;
 
     return WriteOutputFile(parser.value(QStringLiteral("output")), EncodeStretchFile(fields)) ? 0 : 1;

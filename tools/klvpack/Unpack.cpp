@@ -132,12 +132,11 @@ int UnpackCommand(const QStringList& args)
     if (parser.isSet(QStringLiteral("clip-out")) && kind != QLatin1String("stretch"))
         return Refuse(QStringLiteral("--clip-out: only a stretch file holds a clip"));
 
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return Refuse(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return Refuse(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
+    QString error;
+    const std::optional<QByteArray> input = ReadInputFile(path, kMaxUnpacked, "a file to unpack", error);
+    if (!input)
+        return Refuse(error);
+    const QByteArray& bytes = *input;
 
     if (kind == QLatin1String("stretch"))
         return showStretch(bytes, number, clipOut);

@@ -27,6 +27,7 @@ public:
     QString tip() const override { return m_tip; }
     void showBalloon(const QString&, const QString&, int, int) override { emit trayEvent(BalloonShown); }
     void hideBalloon() override { ++balloonsHidden; }
+    void showNotice(const QString& title, const QString& text) override { notices << title + ": " + text; }
     void remove() override { removed = true; }
     void setMenu(QMenu* m) override { menu = m; }
 
@@ -35,7 +36,8 @@ public:
     bool flag = false;
     bool removed = false;
     int balloonsHidden = 0;
-    QStringList tips; // every tip in the order set
+    QStringList tips;    // every tip in the order set
+    QStringList notices; // "title: text" of every notice shown
     QPointer<QMenu> menu;
 
 private:

@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "KelvaraState.h"
 #include "OptionsAnswer.h"
+#include "SpecialFiles.h"
 #include "StatRecord.h"
 #include "TestFolders.h"
 #include "TrayFakes.h"
@@ -32,8 +33,12 @@ constexpr char kTexts[] = "TrayTip,,Kelvara is stretching\r\n"
                           "EndSession,,End it\r\n"
                           "QuitKelvara,,Leave it\r\n"
                           "ErrHelpFile,,The help file is missing.\r\n"
-                          "ErrHelpViewer,,Nothing can show the help.\r\n"
-                          "MessageBox,,Kelvara says\r\n";
+                          "ErrHelpViewer,,Nothing can show the help.
+"
+                          "MessageBox,,Kelvara says
+"
+                          "NoticeRecordNotSaved,,No record in %1: %2
+";
 
 class TrayTest : public ::testing::Test
 {
@@ -168,6 +173,26 @@ TEST_F(TrayTest, BalloonClosedUnclickedRecordsUnansweredOnce)
     window->tmrIdle_Timer();
     EXPECT_EQ(recordedActions(), std::vector<int16_t>{7});
     EXPECT_TRUE(window->isMinimized()) << "closing the balloon does not open kelvara";
+}
+
+// A statistics file that cannot take the record (here a FIFO, which would
+// also have held the interface) is told once, as a notice that is no
+// reminder: it records nothing and opens nothing.
+TEST_F(TrayTest, ARecordThatCannotBeSavedIsToldOnceInTheTray)
+{
+    const QString stats = QDir(folder.path()).filePath(QStringLiteral("KELVARA.STT"));
+    ASSERT_TRUE(MakeFifo(stats));
+    sleep();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        emit tray->trayEvent(TrayIcon::BalloonShown);
+        emit tray->trayEvent(TrayIcon::BalloonClosed);
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(tray->notices.size(), 1);
+    EXPECT_EQ(tray->notices[0],
+              QStringLiteral("Kelvara says: No record in %1: it is not a regular file").arg(stats));
+    EXPECT_TRUE(window->isMinimized());
 }
 
 TEST_F(TrayTest, BalloonNobodyClicksCountsAsCancelledOnceAfterFifteenSeconds)

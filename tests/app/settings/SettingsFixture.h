@@ -36,6 +36,19 @@ protected:
 
     void writeIni(const QByteArray& text) const { ASSERT_TRUE(WriteFileBytes(iniFile(), text)); }
 
+    // A settings store of tests/app/settings/fixtures as the store.
+    static QByteArray storeFixture(const char* name)
+    {
+        return ReadFileBytes(SourceFolder() + QStringLiteral("/tests/app/settings/fixtures/") +
+                             QLatin1String(name));
+    }
+    void useStoreFixture(const char* name) const
+    {
+        const QByteArray bytes = storeFixture(name);
+        ASSERT_FALSE(bytes.isEmpty()) << name;
+        ASSERT_TRUE(WriteFileBytes(storeFile(), bytes));
+    }
+
     // Stretch numbers of a library of count stretches: 2, 4, 6, ...
     static std::vector<int16_t> stretchNumbers(int count)
     {

@@ -1,10 +1,14 @@
 #include "Profile.h"
+#include "SpecialFiles.h"
 #include "TestFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -112,6 +116,72 @@ TEST_F(ProfileTest, WritingCreatesFileAndFolder)
                                     QStringLiteral("1\r\n[Setup]\r\nInterval=1"), ini));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFileBytes(ini), QByteArray("[PauseAni]\r\nStretch7=30\r\n"));
+}
+
+TEST_F(ProfileTest, OneReaderAnswersLikeTheSingleCalls)
+{
+    const ProfileReader reader(m_ini);
+    for (const char* key : {"Interval", "ShowMessages", "Quoted", "Later", "Missing", "Neg", "Big"}) {
+        for (const char* section : {"Setup", "SETUP", "Other", "None"}) {
+            SCOPED_TRACE(std::string(section) + " " + key);
+            const QString s = QLatin1String(section);
+            const QString k = QLatin1String(key);
+            EXPECT_EQ(reader.string(s, k, QStringLiteral("dflt  "), 6),
+                      ProfileString(s, k, QStringLiteral("dflt  "), 6, m_ini));
+            EXPECT_EQ(reader.integer(s, k, 5), ProfileInt(s, k, 5, m_ini));
+        }
+    }
+    // The bytes alone give the same answers, and a key set reads back.
+    const ProfileReader fromBytes = ProfileReader::fromBytes(ReadFileBytes(m_ini));
+    EXPECT_EQ(fromBytes.integer(QStringLiteral("setup"), QStringLiteral("interval"), 0), 45);
+    const QByteArray changed = ProfileWithValue(ReadFileBytes(m_ini), QStringLiteral("Other"),
+                                                QStringLiteral("Interval"), QStringLiteral("7"));
+    EXPECT_EQ(
+        ProfileReader::fromBytes(changed).integer(QStringLiteral("Other"), QStringLiteral("interval"), 0), 7);
+    EXPECT_EQ(
+        ProfileReader::fromBytes(changed).integer(QStringLiteral("Setup"), QStringLiteral("interval"), 0),
+        45);
+}
+
+// A defaults file of several MB was never written for kelvara: reading it
+// key by key would hold the first start for long. It is not read at all.
+TEST_F(ProfileTest, AnAbsurdlyLargeFileIsNotRead)
+{
+    QByteArray big = "[Setup]\r\nInterval=45\r\n";
+    big += QByteArray(kMaxProfileSize + 1 - big.size(), ';');
+    ASSERT_TRUE(WriteFileBytes(m_ini, big));
+    testing::internal::CaptureStderr();
+    const ProfileReader reader(m_ini);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reader.integer(QStringLiteral("Setup"), QStringLiteral("Interval"), 30), 30);
+    EXPECT_NE(said.find("is not read: it is 4.0 MB, more than the 4 MB"), std::string::npos) << said;
+}
+
+// The file is written by renaming a new one over it: never through a link
+// another user planted, never over a FIFO.
+TEST_F(ProfileTest, WritingRefusesWhatIsNoRegularFile)
+{
+    QTemporaryDir other;
+    const QString fifo = other.filePath(QStringLiteral("Kelvara.INI"));
+    ASSERT_TRUE(MakeFifo(fifo));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteProfileString(QStringLiteral("PauseAni"), QStringLiteral("Stretch3"),
+                                    QStringLiteral("9"), fifo));
+    EXPECT_EQ(ProfileInt(QStringLiteral("PauseAni"), QStringLiteral("Stretch3"), -1, fifo), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+
+    const QString victim = other.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(WriteFileBytes(victim, "[PauseAni]\r\n"));
+    const QString planted = other.filePath(QStringLiteral("planted.INI"));
+    if (MakeForeignLink(victim, planted)) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WriteProfileString(QStringLiteral("PauseAni"), QStringLiteral("Stretch3"),
+                                        QStringLiteral("9"), planted));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadFileBytes(victim), QByteArray("[PauseAni]\r\n"));
+    }
 }
 
 TEST(WindowsDirectoryTest, FollowsTheConfigurationHome)

@@ -39,11 +39,11 @@ TEST(RegistryFileFormat, ReadsARegeditExport)
     RegistryParseError error;
     const auto tree = ParseRegistryFile(regeditExport(), &error);
     ASSERT_TRUE(tree) << error.line << ": " << error.reason.toStdString();
-    ASSERT_EQ(tree->keys.size(), 2);
+    ASSERT_EQ(tree->keys().size(), 2);
     const RegistryKeyData* key =
         tree->findKey(QStringLiteral("hkey_current_user\\software\\veltrix\\kelvara"));
     ASSERT_NE(key, nullptr);
-    ASSERT_EQ(key->values.size(), 7);
+    ASSERT_EQ(key->values().size(), 7);
 
     const RegistryValue* interval = FindRegistryValue(*key, QStringLiteral("INTERVAL"));
     ASSERT_NE(interval, nullptr);
@@ -116,36 +116,113 @@ TEST(RegistryFileFormat, OlderExportsAndRemovals)
     ASSERT_TRUE(tree);
     const RegistryKeyData* a = tree->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\A"));
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->values.size(), 1);
-    EXPECT_EQ(a->values[0].type, REG_EXPAND_SZ);
-    EXPECT_EQ(TextOfRegistryData(a->values[0].data), QStringLiteral("%A%"));
+    ASSERT_EQ(a->values().size(), 1);
+    EXPECT_EQ(a->values()[0].type, REG_EXPAND_SZ);
+    EXPECT_EQ(TextOfRegistryData(a->values()[0].data), QStringLiteral("%A%"));
     EXPECT_FALSE(tree->keyExists(QStringLiteral("HKEY_CURRENT_USER\\Software\\B")));
 }
 
-TEST(RegistryFileFormat, RefusesWhatItDoesNotUnderstand)
+TEST(RegistryFileFormat, RefusesOnlyAFileThatIsNoRegistryExport)
 {
-    const struct
-    {
-        const char* text;
-        int line;
-    } cases[] = {
-        {"hello\n", 1},
-        {"Windows Registry Editor Version 5.00\n\"A\"=dword:1\n", 2},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"A\"=dword:123456789\n", 3},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"A\"=hex:1,2g\n", 3},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"A\"=\"open\n", 3},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\nA=1\n", 3},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\n", 2},
-        {"Windows Registry Editor Version 5.00\n[Software\\A]\n", 2},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"A\"=qword:1\n", 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+    for (const char* text : {"hello\n", "[HKEY_CURRENT_USER\\A]\n\"A\"=dword:1\n",
+                             "\x7f"
+                             "ELF\x02\x01"}) {
+        SCOPED_TRACE(text);
         RegistryParseError error;
-        EXPECT_FALSE(ParseRegistryFile(c.text, &error));
-        EXPECT_EQ(error.line, c.line);
+        EXPECT_FALSE(ParseRegistryFile(text, &error));
+        EXPECT_EQ(error.line, 1);
     }
     EXPECT_TRUE(ParseRegistryFile("")) << "an empty file holds no keys";
+}
+
+// Each case: a line the parser cannot take, where it stands among good
+// ones. The good values are read, the bad line is skipped and kept where
+// a save writes it back, and what is written reads back the same.
+TEST(RegistryFileFormat, SkipsWhatItCannotReadAndKeepsIt)
+{
+    const QString kKey = QStringLiteral("HKEY_CURRENT_USER\\A");
+    const struct
+    {
+        const char* bad;    // lines put between "Before" and "After" of key A
+        int lineCount;      // how many lines the skipped place spans
+        const char* reason; // part of the reason given
+        bool keepsAfter;    // "After" is still read (not part of a key that cannot be read)
+    } cases[] = {
+        {"\"Interval\"=dword:zzzz", 1, "dword", true},
+        {"\"A\"=dword:123456789", 1, "dword", true},
+        {"\"A\"=hex:1,2g", 1, "hex bytes", true},
+        {"\"A\"=hex:1,2g,\\\n  20,20", 2, "hex bytes", true},
+        {"\"A\"=hex:01,\\", 1, "hex bytes", true},
+        {"\"A\"=\"open", 1, "text value", true},
+        {"\"A\"=qword:1", 1, "unknown value data", true},
+        {"A=1", 1, "unknown line", true},
+        {"\"A\" 1", 1, "'='", true},
+        {"\"Line\\nBreak\"=dword:1", 1, "line break", true},
+        {"\"Carriage\\rReturn\"=\"x\"", 1, "line break", true},
+        {"\"Null\\0\"=dword:1", 1, "null", true},
+        {"[HKEY_CURRENT_USER\\B\n\"X\"=dword:1", 3, "key line", false},
+        {"[Software\\B]\n\"X\"=dword:1", 3, "registry roots", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        const QByteArray text =
+            QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"
+                       "\"Before\"=dword:00000001\r\n") +
+            QByteArray(c.bad).replace("\n", "\r\n") + "\r\n\"After\"=dword:00000002\r\n";
+        QList<RegistryParseError> skipped;
+        const auto tree = ParseRegistryFile(text, nullptr, &skipped);
+        ASSERT_TRUE(tree);
+        ASSERT_EQ(skipped.size(), 1);
+        EXPECT_EQ(skipped[0].line, 5) << "the line after \"Before\"";
+        EXPECT_EQ(skipped[0].lineCount, c.lineCount);
+        EXPECT_TRUE(skipped[0].reason.contains(QLatin1String(c.reason))) << skipped[0].reason.toStdString();
+        const RegistryKeyData* key = tree->findKey(kKey);
+        ASSERT_NE(key, nullptr);
+        ASSERT_NE(FindRegistryValue(*key, QStringLiteral("Before")), nullptr);
+        EXPECT_EQ(FindRegistryValue(*key, QStringLiteral("After")) != nullptr, c.keepsAfter);
+        EXPECT_EQ(key->unreadLines.join(QLatin1Char('\n')).toUtf8(),
+                  c.keepsAfter ? QByteArray(c.bad) : QByteArray(c.bad) + "\n\"After\"=dword:00000002");
+
+        // Written again (with a new value added), the lines stand unchanged
+        // and read back the same.
+        RegistryTree changed = *tree;
+        SetRegistryValue(*changed.findKey(kKey), {QStringLiteral("New"), REG_DWORD, QByteArray(4, '\0')});
+        const QByteArray written = FormatRegistryFile(changed);
+        EXPECT_TRUE(written.contains(QByteArray(c.bad).replace("\n", "\r\n") + "\r\n"))
+            << written.constData();
+        QList<RegistryParseError> again;
+        const auto back = ParseRegistryFile(written, nullptr, &again);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(again.size(), 1);
+        const RegistryKeyData* backKey = back->findKey(kKey);
+        ASSERT_NE(backKey, nullptr);
+        EXPECT_EQ(backKey->unreadLines, changed.findKey(kKey)->unreadLines);
+        EXPECT_NE(FindRegistryValue(*backKey, QStringLiteral("New")), nullptr);
+        EXPECT_EQ(FormatRegistryFile(*back), written);
+    }
+}
+
+TEST(RegistryFileFormat, LinesOutsideAnyKeyAreKeptBeforeTheKeys)
+{
+    const QByteArray text = "Windows Registry Editor Version 5.00\n\n"
+                            "\"Stray\"=dword:1\n"
+                            "[HKEY_CURRENT_USER\\A]\n\"A\"=dword:1\n"
+                            "[-HKEY_CURRENT_USER\\B]\n\"Orphan\"=dword:2\n";
+    QList<RegistryParseError> skipped;
+    const auto tree = ParseRegistryFile(text, nullptr, &skipped);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(skipped.size(), 2);
+    EXPECT_EQ(skipped[0].line, 3);
+    EXPECT_EQ(skipped[1].line, 7);
+    EXPECT_EQ(tree->unreadLines, QStringList({"\"Stray\"=dword:1", "\"Orphan\"=dword:2"}));
+    const QByteArray written = FormatRegistryFile(*tree);
+    EXPECT_TRUE(written.startsWith("Windows Registry Editor Version 5.00\r\n\r\n\"Stray\"=dword:1\r\n"
+                                   "\"Orphan\"=dword:2\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"))
+        << written.constData();
+    const auto back = ParseRegistryFile(written);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->unreadLines, tree->unreadLines);
+    EXPECT_EQ(FormatRegistryFile(*back), written);
 }
 
 TEST(RegistryFileFormat, WritesWhatItReadsBack)
@@ -177,14 +254,14 @@ TEST(RegistryFileFormat, WritesWhatItReadsBack)
 
     const auto back = ParseRegistryFile(bytes);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->keys.size(), 1);
-    const RegistryKeyData& read = back->keys[0];
-    ASSERT_EQ(read.values.size(), key.values.size());
-    for (qsizetype i = 0; i < key.values.size(); ++i) {
-        SCOPED_TRACE(key.values[i].name.toStdString());
-        EXPECT_EQ(read.values[i].name, key.values[i].name);
-        EXPECT_EQ(read.values[i].type, key.values[i].type);
-        EXPECT_EQ(read.values[i].data, key.values[i].data);
+    ASSERT_EQ(back->keys().size(), 1);
+    const RegistryKeyData& read = back->keys()[0];
+    ASSERT_EQ(read.values().size(), key.values().size());
+    for (qsizetype i = 0; i < key.values().size(); ++i) {
+        SCOPED_TRACE(key.values()[i].name.toStdString());
+        EXPECT_EQ(read.values()[i].name, key.values()[i].name);
+        EXPECT_EQ(read.values()[i].type, key.values()[i].type);
+        EXPECT_EQ(read.values()[i].data, key.values()[i].data);
     }
 }
 

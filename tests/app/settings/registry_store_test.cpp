@@ -1,8 +1,10 @@
 #include "RegistryStore.h"
+#include "SpecialFiles.h"
 #include "TestFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -212,27 +215,63 @@ TEST_F(RegistryStoreTest, AStoreThatCannotBeReadIsNeitherReadNorWrittenOver)
     EXPECT_EQ(ReadFileBytes(storePath()), before);
 }
 
-TEST_F(RegistryStoreTest, ABrokenStoreIsKeptAsideAndTheStoreStartsAfresh)
+TEST_F(RegistryStoreTest, ALineThatCannotBeReadIsSkippedNamedOnceAndKeptAcrossSaves)
 {
-    const QByteArray broken = "Windows Registry Editor Version 5.00\r\n\r\n"
-                              "[HKEY_CURRENT_USER\\Software\\Veltrix\\Kelvara]\r\n"
-                              "\"Interval\"=dword:0000002d\r\n"
-                              "\"Sound\"=dwor";
-    ASSERT_TRUE(WriteFileBytes(storePath(), broken));
+    const QByteArray store = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Veltrix\\Kelvara]\r\n"
+                             "\"Interval\"=dword:zzzz\r\n"
+                             "\"StatFinished\"=dword:0000002d\r\n"
+                             "\"Sound\"=dwor";
+    ASSERT_TRUE(WriteFileBytes(storePath(), store));
+
+    RegistryStore registry(storePath());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(registry.KeyExists(HKEY_CURRENT_USER, kKey));
+    RegistryHandle key = registry.OpenKey(HKEY_CURRENT_USER, kKey);
+    ASSERT_NE(key, 0u);
+    EXPECT_EQ(registry.ReadNumber(key, QStringLiteral("StatFinished"), 0), 45);
+    EXPECT_EQ(registry.ReadNumber(key, QStringLiteral("Interval"), 30), 30);
+    registry.WriteNumber(key, QStringLiteral("StatCancelled"), 3);
+    EXPECT_EQ(registry.CloseKey(key), RegistryResult::Success);
+    key = registry.OpenKey(HKEY_CURRENT_USER, kKey);
+    registry.CloseKey(key);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* line : {"line 4 cannot be read (malformed dword value)", "line 6 cannot be read"}) {
+        const auto at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "named once: " << said;
+    }
+    EXPECT_NE(said.find("\"Interval\"=dword:zzzz"), std::string::npos) << said;
+
+    // The save kept both lines as they stand and nothing was set aside.
+    const QByteArray saved = ReadFileBytes(storePath());
+    EXPECT_TRUE(saved.contains("\r\n\"Interval\"=dword:zzzz\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\r\n\"Sound\"=dwor\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"StatFinished\"=dword:0000002d")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"StatCancelled\"=dword:00000003")) << saved.constData();
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("Veltrix")))
+                    .entryList({QStringLiteral("Kelvara.reg.unreadable-*")}, QDir::Files)
+                    .isEmpty());
+}
+
+TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsAfresh)
+{
+    const QByteArray notAStore = "[Settings]\r\nInterval=45\r\n";
+    ASSERT_TRUE(WriteFileBytes(storePath(), notAStore));
 
     RegistryStore store(storePath());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, kKey));
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("cannot be read (line 5"), std::string::npos) << said;
+    EXPECT_NE(said.find("is no settings store (line 1"), std::string::npos) << said;
 
     const QDir folder(m_dir.filePath(QStringLiteral("Veltrix")));
     const QStringList aside = folder.entryList({QStringLiteral("Kelvara.reg.unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(ReadFileBytes(folder.filePath(aside[0])), broken);
+    EXPECT_EQ(ReadFileBytes(folder.filePath(aside[0])), notAStore);
     EXPECT_NE(said.find(aside[0].toStdString()), std::string::npos);
 
-    // A second broken store is kept under another name, never over the first.
+    // A second one is kept under another name, never over the first.
     ASSERT_TRUE(WriteFileBytes(storePath(), "nonsense"));
     testing::internal::CaptureStderr();
     const RegistryHandle key = store.CreateKey(HKEY_CURRENT_USER, kKey);
@@ -241,8 +280,67 @@ TEST_F(RegistryStoreTest, ABrokenStoreIsKeptAsideAndTheStoreStartsAfresh)
     store.WriteNumber(key, QStringLiteral("Interval"), 20);
     EXPECT_EQ(store.CloseKey(key), RegistryResult::Success);
     EXPECT_EQ(folder.entryList({QStringLiteral("Kelvara.reg.unreadable-*")}, QDir::Files).size(), 2);
-    EXPECT_EQ(ReadFileBytes(folder.filePath(aside[0])), broken);
+    EXPECT_EQ(ReadFileBytes(folder.filePath(aside[0])), notAStore);
     EXPECT_TRUE(store.KeyExists(HKEY_CURRENT_USER, kKey));
+}
+
+// A store of several MB was never written by kelvara; parsing it at every
+// open would hold the start for long. It is set aside like any file that
+// is no store.
+TEST_F(RegistryStoreTest, AnAbsurdlyLargeStoreIsSetAside)
+{
+    QByteArray big =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Veltrix\\Kelvara]\r\n";
+    while (big.size() <= RegistryStore::kMaxStoreSize)
+        big += "\"Value" + QByteArray::number(big.size()) + "\"=dword:00000001\r\n";
+    ASSERT_TRUE(WriteFileBytes(storePath(), big));
+    RegistryStore store(storePath());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, kKey));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("is no settings store (it is 4.0 MB, more than the 4 MB"), std::string::npos) << said;
+    const QStringList aside = QDir(m_dir.filePath(QStringLiteral("Veltrix")))
+                                  .entryList({QStringLiteral("Kelvara.reg.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+// A FIFO (or another user's link) at the store's name is neither read,
+// which would wait for ever, nor written over.
+TEST_F(RegistryStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("Veltrix")));
+    ASSERT_TRUE(MakeFifo(storePath()));
+    RegistryStore store(storePath());
+    std::vector<QString> failures;
+    store.setSaveFailureListener([&](const QString& reason) { failures.push_back(reason); });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, kKey));
+    EXPECT_EQ(store.CreateKey(HKEY_CURRENT_USER, kKey), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot be read (it is not a regular file)"), std::string::npos) << said;
+    EXPECT_FALSE(QFileInfo(storePath()).isFile());
+    ASSERT_EQ(failures.size(), 1u) << "told once";
+    EXPECT_TRUE(failures[0].contains(QLatin1String("not a regular file")));
+}
+
+TEST_F(RegistryStoreTest, AFailedSaveIsPassedOnWithItsReason)
+{
+    seed([](RegistryStore& s, RegistryHandle k) { s.WriteNumber(k, QStringLiteral("Interval"), 30); });
+    RegistryStore store(storePath());
+    std::vector<QString> failures;
+    store.setSaveFailureListener([&](const QString& reason) { failures.push_back(reason); });
+    const RegistryHandle key = store.OpenKey(HKEY_CURRENT_USER, kKey);
+    ASSERT_NE(key, 0u);
+    store.WriteNumber(key, QStringLiteral("Interval"), 45);
+    // The store becomes a file nobody can replace: its folder is a file now.
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("Veltrix"))).removeRecursively());
+    ASSERT_TRUE(WriteFileBytes(m_dir.filePath(QStringLiteral("Veltrix")), "not a folder"));
+    testing::internal::CaptureStderr();
+    EXPECT_NE(store.CloseKey(key), RegistryResult::Success);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(failures[0].isEmpty());
 }
 
 TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeGivesNoKey)

@@ -53,4 +53,23 @@ TEST(TextFileEncodingTest, ACharacterTheCodePageLacksTurnsTheFileToUtf8)
     EXPECT_EQ(encoding, TextFileEncoding::Utf8);
 }
 
+// A damaged UTF-16 file can hold half of a surrogate pair, which UTF-8
+// cannot carry: it reads as the replacement character, so that the text
+// written again in UTF-8 reads back the same.
+TEST(TextFileEncodingTest, HalvesOfSurrogatePairsReadAsReplacementCharacters)
+{
+    // A pair, then a lone high half, then a lone low half.
+    const QByteArray bytes("\xFF\xFE"
+                           "A\0"
+                           "\x3D\xD8\x00\xDE"
+                           "\x3D\xD8"
+                           "B\0"
+                           "\x00\xDE",
+                           14);
+    const DecodedTextFile decoded = DecodeTextFile(bytes);
+    EXPECT_EQ(decoded.encoding, TextFileEncoding::Utf16LeWithBom);
+    EXPECT_EQ(decoded.text, QStringLiteral("A\U0001F600\uFFFDB\uFFFD"));
+    EXPECT_EQ(DecodeTextFile(decoded.text.toUtf8()).text, decoded.text);
+}
+
 } // namespace

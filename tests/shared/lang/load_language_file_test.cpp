@@ -1,5 +1,6 @@
 #include "LanguageFileFormat.h"
 #include "LoadLanguageFile.h"
+#include "SpecialFiles.h"
 #include "TestFolders.h"
 #include "qpro32.h"
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -73,6 +76,52 @@ TEST_F(LoadLanguageFileTest, MissingFileLeavesAnEmptyTable)
     m_table.addLines("Old,,stale\r\n");
     load();
     EXPECT_TRUE(m_table.isEmpty());
+}
+
+// A FIFO would hold the start for ever, and a file of many MB is no
+// language file: both leave the table empty and say why.
+TEST_F(LoadLanguageFileTest, AFifoOrAnAbsurdlyLargeFileIsRefusedWithAWord)
+{
+    ASSERT_TRUE(MakeFifo(m_dir.filePath("KELVARA.LNG")));
+    testing::internal::CaptureStderr();
+    load();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_table.isEmpty());
+    EXPECT_NE(said.find("KELVARA.LNG is not read: it is not a regular file"), std::string::npos) << said;
+
+    ASSERT_TRUE(QFile::remove(m_dir.filePath("KELVARA.LNG")));
+    QByteArray body;
+    while (body.size() <= kMaxLanguageFileSize)
+        body += "Msg,," + QByteArray(200, 'x') + "\r\n";
+    write(EncodeLanguageFile(body));
+    m_table.addLines("Old,,stale\r\n");
+    testing::internal::CaptureStderr();
+    load();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_table.isEmpty());
+    EXPECT_NE(said.find("more than the 4 MB such a file can be"), std::string::npos) << said;
+}
+
+// Controls named again replace their entry's text wherever the first one
+// stood, and a key's text is that of its first entry, in a table of tens
+// of thousands of entries as in one of two.
+TEST_F(LoadLanguageFileTest, ManyEntriesMergeAndLookUpAsFew)
+{
+    QByteArray body;
+    for (int i = 0; i < 20000; ++i)
+        body += "frmMain,cmd" + QByteArray::number(i) + ",first\r\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "FRMMAIN, CMD" + QByteArray::number(i) + ".ToolTip,tip " + QByteArray::number(i) + "\r\n";
+    body += "frmMain,cmd7,second\r\nMsg,,one\r\nmsg,,two\r\n";
+    write(EncodeLanguageFile(body));
+    load();
+    ASSERT_EQ(m_table.LangCount(), 20002);
+    const LangEntry& seventh = m_table.entries()[7];
+    EXPECT_EQ(seventh.Control, QByteArray("cmd7"));
+    EXPECT_EQ(seventh.Text, QByteArray("second"));
+    EXPECT_EQ(seventh.ToolTip, QByteArray("tip 7"));
+    EXPECT_EQ(m_table.LangText("MSG"), QStringLiteral("one"));
+    EXPECT_EQ(m_table.LangText("frmmain"), QStringLiteral("first"));
 }
 
 TEST_F(LoadLanguageFileTest, MarkerAloneGivesAnEmptyTable)

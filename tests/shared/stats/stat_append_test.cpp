@@ -1,8 +1,11 @@
 #include "AppendStatRecord.h"
 #include "FillUserAndComputer.h"
+#include "SpecialFiles.h"
 #include "StatFileReader.h"
 #include "TestFolders.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -85,38 +88,71 @@ TEST(StatAppend, WriteCutShortLeavesNoTornRecord)
     EXPECT_EQ(QFileInfo(path).size(), 528);
 }
 
-TEST(StatAppend, IncompleteRecordAtTheEndIsCompletedBeforeTheNextOne)
+// Another user's link in a shared folder, a FIFO or a folder at the name:
+// nothing is written, nothing is made, and nothing waits.
+TEST(StatAppend, OnlyARegularFileOrAnOwnLinkTakesARecord)
 {
     QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ASSERT_TRUE(MakeFifo(path("pipe.stt")));
+    ASSERT_TRUE(QDir().mkdir(path("folder.stt")));
+    ASSERT_TRUE(WriteFileBytes(path("victim"), "precious"));
+    ASSERT_TRUE(MakeOwnLink(path("mine.stt"), path("own-link.stt")));
+    const bool foreign = MakeForeignLink(path("victim"), path("planted.stt")) &&
+                         MakeForeignLink(path("created-by-link"), path("dangling.stt"));
+    StatRecord record;
+    record.Day = 1;
+
+    for (const char* refused : {"pipe.stt", "folder.stt", "planted.stt", "dangling.stt"}) {
+        if (!foreign && QByteArray(refused) != "pipe.stt" && QByteArray(refused) != "folder.stt")
+            continue; // only root can give a link to another user
+        QString reason;
+        EXPECT_FALSE(AppendStatRecord(path(refused), record, &reason)) << refused;
+        EXPECT_FALSE(reason.isEmpty()) << refused;
+    }
+    EXPECT_EQ(ReadFileBytes(path("victim")), QByteArray("precious"));
+    EXPECT_FALSE(QFile::exists(path("created-by-link")));
+    EXPECT_FALSE(QFileInfo(path("pipe.stt")).isFile());
+
+    // A link of one's own leads to the file it names.
+    ASSERT_TRUE(AppendStatRecord(path("own-link.stt"), record));
+    EXPECT_EQ(QFileInfo(path("mine.stt")).size(), 264);
+}
+
+// A writer killed while it wrote left 15 records and the first 136 bytes of
+// the 16th (cut at a 4 KiB boundary, inside its names).
+TEST(StatAppend, ATornTailIsCutBackBeforeTheNextRecord)
+{
+    const QByteArray torn =
+        ReadFileBytes(SourceFolder() + QStringLiteral("/tests/shared/stats/fixtures/torn-at-4k.stt"));
+    ASSERT_EQ(torn.size(), 4096);
+    const QByteArray whole = torn.left(15 * 264);
+    QTemporaryDir dir;
     const QString path = dir.filePath("torn.stt");
-    StatRecord first;
-    first.Day = 100;
-    first.Seconds = 0x01020304;
-    SetUserAndComputer(first, "ann", "PC1");
     StatRecord next;
     next.Day = 200;
-    const QByteArray whole = EncodeStatRecord(first);
+    SetUserAndComputer(next, "bob", "PC2");
 
-    // Cut inside the names, and inside the numbers.
-    for (int kept : {77, 3}) {
-        ASSERT_TRUE(WriteFileBytes(path, whole + whole.left(kept)));
+    // Cut inside the names, inside the numbers, and just before the end.
+    for (int kept : {136, 3, 263}) {
+        ASSERT_TRUE(WriteFileBytes(path, whole + torn.mid(whole.size()).left(kept) +
+                                             QByteArray(std::max(0, kept - 136), 'x')));
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(AppendStatRecord(path, next));
         const std::string note = ::testing::internal::GetCapturedStderr();
-
-        QByteArray completed = whole.left(kept);
-        while (completed.size() < 264)
-            completed += completed.size() < 8 ? '\0' : ' ';
-        EXPECT_EQ(ReadFileBytes(path), whole + completed + EncodeStatRecord(next)) << kept;
-        EXPECT_NE(note.find(std::to_string(kept) + " of 264"), std::string::npos) << note;
+        EXPECT_EQ(ReadFileBytes(path), whole + EncodeStatRecord(next)) << kept;
+        EXPECT_NE(note.find("removed the " + std::to_string(kept) + " bytes"), std::string::npos) << note;
     }
-    // The first cut keeps the numbers of the interrupted record.
-    ASSERT_TRUE(WriteFileBytes(path, whole + whole.left(77)));
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(AppendStatRecord(path, next));
-    ::testing::internal::GetCapturedStderr();
-    const StatRecord recovered = DecodeStatRecord(ReadFileBytes(path).constData() + 264);
-    EXPECT_EQ(recovered.Day, 100);
-    EXPECT_EQ(recovered.Seconds, 0x01020304);
-    EXPECT_EQ(TrimmedName(recovered.UserName), QByteArray("ann"));
+
+    StatFileReader reader(path);
+    ASSERT_TRUE(reader.open());
+    StatRecord record;
+    int count = 0;
+    while (reader.next(record)) {
+        ++count;
+        EXPECT_GE(record.Day, 200) << "record " << count;
+        EXPECT_EQ(TrimmedName(record.ComputerName).left(4),
+                  count <= 15 ? QByteArray("DESK") : QByteArray("PC2"));
+    }
+    EXPECT_EQ(count, 16);
 }

@@ -1,4 +1,5 @@
 #include "AppendStatRecord.h"
+#include "SpecialFiles.h"
 #include "StatFileReader.h"
 #include "TestFolders.h"
 
@@ -175,4 +176,15 @@ TEST_F(StatFileReaderTest, ReadsOneRecordByIndexAndGoesOnFromThere)
     ASSERT_TRUE(reader.readAt(3, record));
     ASSERT_TRUE(reader.next(record));
     EXPECT_EQ(record.Seconds, 4);
+}
+
+// Reading a FIFO would wait for a writer for ever.
+TEST(StatFileReader, AFifoIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("KELVARA.STT"));
+    ASSERT_TRUE(MakeFifo(fifo));
+    StatFileReader reader(fifo);
+    EXPECT_FALSE(reader.open());
+    EXPECT_EQ(reader.errorString(), QStringLiteral("it is not a regular file"));
 }

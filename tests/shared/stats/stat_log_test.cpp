@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "FillUserAndComputer.h"
+#include "SpecialFiles.h"
 #include "StatActions.h"
 #include "StatLog.h"
 #include "TestFolders.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -177,4 +179,34 @@ TEST(StatActionNames, LanguageKeysOfTheActionCodes)
     EXPECT_STREQ(StatActionLanguageKey(7), "TimedOut");
     for (int16_t code : {2, 5, 8, -1})
         EXPECT_EQ(StatActionLanguageKey(code), nullptr) << code;
+}
+
+// A tracker file that is a FIFO (or a link another user planted) would
+// hold kelvara's interface at the first record: it is refused at once, the
+// other destinations still get the record, and the failure is passed on.
+TEST_F(StatLogTest, ADestinationThatIsNoRegularFileIsRefusedAtOnceAndReported)
+{
+    ASSERT_TRUE(MakeFifo(path("pipe.stt")));
+    (*m_env.trackers)[0] = path("pipe.stt");
+    (*m_env.trackers)[1] = path("copy.stt");
+    StatLog log = makeLog();
+    std::vector<std::pair<QString, QString>> failures;
+    log.setAppendFailureListener(
+        [&](const QString& file, const QString& reason) { failures.emplace_back(file, reason); });
+
+    ::testing::internal::CaptureStderr();
+    log.LogAction(StatAction::StretchNow);
+    log.LogAction(StatAction::Cancelled);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(sizeOf("KELVARA.STT"), 2 * 264);
+    EXPECT_EQ(sizeOf("copy.stt"), 2 * 264);
+    EXPECT_FALSE(QFileInfo(path("pipe.stt")).isFile()) << "the FIFO stays a FIFO";
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].first, path("pipe.stt"));
+    EXPECT_EQ(failures[0].second, QStringLiteral("it is not a regular file"));
+    EXPECT_EQ(m_env.counted, (std::vector<std::string>{"StatFinished", "StatCancelled"}));
+    const auto named = said.find("pipe.stt");
+    EXPECT_NE(named, std::string::npos) << said;
+    EXPECT_EQ(said.find("pipe.stt", named + 1), std::string::npos) << "named once on stderr: " << said;
 }

@@ -1,0 +1,133 @@
+#include "ReplacementFile.h"
+
+#include "RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+ReplacementFile::ReplacementFile(QString path) : m_path(std::move(path)) {}
+
+ReplacementFile::~ReplacementFile()
+{
+    cancel();
+}
+
+bool ReplacementFile::failWith(int error)
+{
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+bool ReplacementFile::open()
+{
+    cancel();
+    if (!MayReplace(m_path, &m_error))
+        return false;
+    const QFileInfo target(m_path);
+    m_tempName = QFile::encodeName(
+        QDir(target.absolutePath()).filePath(QStringLiteral("%1.XXXXXX").arg(target.fileName())));
+    const int fd = ::mkostemp(m_tempName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_tempName.clear();
+        return failWith(errno);
+    }
+    // The permissions of the file replaced, or those a new file gets.
+    struct stat old;
+    const bool replacing = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
+    m_device.fd = fd;
+    m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+}
+
+qint64 ReplacementFile::Device::writeData(const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+void ReplacementFile::closeFile()
+{
+    m_device.close();
+    if (m_device.fd >= 0) {
+        ::close(m_device.fd);
+        m_device.fd = -1;
+    }
+}
+
+bool ReplacementFile::commit()
+{
+    if (m_tempName.isEmpty())
+        return failWith(EBADF);
+    if (::fsync(m_device.fd) != 0) {
+        const int error = errno;
+        cancel();
+        return failWith(error);
+    }
+    const int fd = std::exchange(m_device.fd, -1);
+    m_device.close();
+    if (::close(fd) != 0) {
+        const int error = errno;
+        cancel();
+        return failWith(error);
+    }
+    // Whatever was put at the name meanwhile is checked again.
+    if (!MayReplace(m_path, &m_error)) {
+        const QString reason = m_error;
+        cancel();
+        m_error = reason;
+        return false;
+    }
+    if (::rename(m_tempName.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int error = errno;
+        cancel();
+        return failWith(error);
+    }
+    m_tempName.clear();
+    const int folder = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+void ReplacementFile::cancel()
+{
+    closeFile();
+    if (!m_tempName.isEmpty()) {
+        ::unlink(m_tempName.constData());
+        m_tempName.clear();
+    }
+}
