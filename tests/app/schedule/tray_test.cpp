@@ -33,12 +33,9 @@ constexpr char kTexts[] = "TrayTip,,Kelvara is stretching\r\n"
                           "EndSession,,End it\r\n"
                           "QuitKelvara,,Leave it\r\n"
                           "ErrHelpFile,,The help file is missing.\r\n"
-                          "ErrHelpViewer,,Nothing can show the help.
-"
-                          "MessageBox,,Kelvara says
-"
-                          "NoticeRecordNotSaved,,No record in %1: %2
-";
+                          "ErrHelpViewer,,Nothing can show the help.\r\n"
+                          "MessageBox,,Kelvara says\r\n"
+                          "NoticeRecordNotSaved,,No record in %1: %2\r\n";
 
 class TrayTest : public ::testing::Test
 {
