@@ -75,7 +75,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     parser.setApplicationDescription(QStringLiteral(
         "Shows the break statistics of Kelvara, or exports them as comma-separated text without a window."));
     const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    // Only the long form: -v stays free, and is refused like any unknown option.
+    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version."));
+    parser.addOption(versionOption);
     const QCommandLineOption exportOption(
         QStringLiteral("export"), QStringLiteral("Write the records as comma-separated text to <file>."),
         QStringLiteral("file"));
