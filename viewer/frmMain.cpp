@@ -6,6 +6,7 @@
 #include "FormPlacement.h"
 #include "LoadLanguage.h"
 #include "ProgramFolder.h"
+#include "StatFileLocation.h"
 #include "ViewerText.h"
 #include "frmHistory.h"
 #include "qpro32.h"
@@ -85,7 +86,7 @@ frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent, con
         emit fillFinished();
     });
 
-    StatFile = InFolder(m_programFolder, QStringLiteral("KELVARA.STT"));
+    StatFile = DefaultStatFilePath(m_programFolder);
     FillReport(StatFile, DateRange{});
 }
 
