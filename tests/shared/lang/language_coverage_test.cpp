@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <optional>
 
 // Checks the shipped language files against the code that reads them: the
@@ -278,11 +277,6 @@ TEST(LanguageCoverageTest, EveryKeyTheCodeLooksUpIsInEveryLanguageFile)
     }
 }
 
-// Messages whose windows are still being built: the English file already
-// holds them, the code that shows them is on its way. A key listed here is
-// only let off while no code names it.
-const QSet<QByteArray> kMessagesAwaitingTheirWindows = {"noimages"};
-
 TEST(LanguageCoverageTest, EveryLineOfTheEnglishFilesIsRead)
 {
     for (const Program& program : kPrograms) {
@@ -290,23 +284,15 @@ TEST(LanguageCoverageTest, EveryLineOfTheEnglishFilesIsRead)
         const auto file = readLanguageFile(QDir(BuiltProgramFolder()).filePath(program.file));
         ASSERT_TRUE(file) << program.file;
         QStringList unread;
-        QSet<QString> windowsNotBuilt;
         for (const FileLine& line : file->lines) {
-            if (line.control.isEmpty()) {
-                if (literals.contains(line.form))
-                    continue;
-                if (kMessagesAwaitingTheirWindows.contains(line.form))
-                    windowsNotBuilt.insert(QString::fromLatin1(line.form));
-                else
-                    unread << QString::fromLatin1(line.identity());
-                continue;
-            }
-            // A window's lines wait for the window: the code names every
-            // window it builds and every control in it.
+            // A message is read by its key; a window's line by the window's
+            // and the control's names, which the code names as it builds them.
             if (!literals.contains(line.form)) {
-                windowsNotBuilt.insert(QString::fromLatin1(line.form));
+                unread << QString::fromLatin1(line.identity());
                 continue;
             }
+            if (line.control.isEmpty())
+                continue;
             QByteArray control = line.control;
             control.truncate(control.indexOf('(') < 0 ? control.size() : control.indexOf('('));
             if (!literals.contains(control))
@@ -314,10 +300,6 @@ TEST(LanguageCoverageTest, EveryLineOfTheEnglishFilesIsRead)
         }
         EXPECT_TRUE(unread.isEmpty())
             << program.file << " holds lines no code reads:" << qPrintable(listed(unread));
-        if (!windowsNotBuilt.isEmpty())
-            std::cout << program.file << ": texts of windows not built yet:"
-                      << qPrintable(listed(QStringList(windowsNotBuilt.begin(), windowsNotBuilt.end())))
-                      << "\n";
     }
 }
 
