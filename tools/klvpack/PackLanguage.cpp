@@ -11,7 +11,8 @@ int PackLanguageCommand(const QStringList& args)
     QByteArray body;
     for (const QString& name : args.first(args.size() - 1)) {
         QString error;
-        const std::optional<QByteArray> read = ReadInputFile(name, kMaxLanguageText, "a language text", error);
+        const std::optional<QByteArray> read =
+            ReadInputFile(name, kMaxLanguageText, "a language text", error);
         if (!read)
             return Refuse(error);
         const std::optional<QByteArray> text = InputTextTo1252(*read);

@@ -28,8 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -567,45 +567,46 @@ TEST(SystemTrayIcon, APressOnTheIconWhileTheBalloonShowsIsAPressOnTheIcon)
         QCoreApplication::processEvents();
         EXPECT_EQ(events, c.events);
     }
-TEST_F(TrayTest, WithoutOlderHelpFilesTheBundledHelpBooksOpen)
-{
-    const QDir dir(folder.path());
-    for (const char* name : {"help/Kelvara/index.html", "help/Vozi/index.html"})
-        ASSERT_TRUE(WriteFileBytes(dir.filePath(QLatin1String(name)), "<html></html>"));
+    TEST_F(TrayTest, WithoutOlderHelpFilesTheBundledHelpBooksOpen)
+    {
+        const QDir dir(folder.path());
+        for (const char* name : {"help/Kelvara/index.html", "help/Vozi/index.html"})
+            ASSERT_TRUE(WriteFileBytes(dir.filePath(QLatin1String(name)), "<html></html>"));
 
-    window->cmdHelp->click();
-    window->cmdVozi->click();
+        window->cmdHelp->click();
+        window->cmdVozi->click();
 
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], dir.filePath(QStringLiteral("help/Kelvara/index.html")));
-    EXPECT_EQ(opened[1], dir.filePath(QStringLiteral("help/Vozi/index.html")));
-    EXPECT_FALSE(state.schedule.HelpShown);
-}
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[0], dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+        EXPECT_EQ(opened[1], dir.filePath(QStringLiteral("help/Vozi/index.html")));
+        EXPECT_FALSE(state.schedule.HelpShown);
+    }
 
-TEST_F(TrayTest, AFolderUnderAHelpFilesNameIsPassedOver)
-{
-    const QDir dir(folder.path());
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("Kelvara.chm")));
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("Vozi.hlp")));
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("help/Vozi/index.html")));
-    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("help/Kelvara/index.html")), "<html></html>"));
+    TEST_F(TrayTest, AFolderUnderAHelpFilesNameIsPassedOver)
+    {
+        const QDir dir(folder.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Kelvara.chm")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Vozi.hlp")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("help/Vozi/index.html")));
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("help/Kelvara/index.html")), "<html></html>"));
 
-    window->cmdHelp->click();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+        window->cmdHelp->click();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("help/Kelvara/index.html")));
 
-    answerNextMessage();
-    window->cmdVozi->click();
-    EXPECT_EQ(opened.size(), 1u) << "a folder is not opened";
-    EXPECT_EQ(*m_messageText, QStringLiteral("The help file is missing."));
-}
+        answerNextMessage();
+        window->cmdVozi->click();
+        EXPECT_EQ(opened.size(), 1u) << "a folder is not opened";
+        EXPECT_EQ(*m_messageText, QStringLiteral("The help file is missing."));
+    }
 
-TEST_F(TrayTest, AHelpBookNoViewerCanShowGivesAMessage)
-{
-    ASSERT_TRUE(WriteFileBytes(QDir(folder.path()).filePath(QStringLiteral("help/Kelvara/index.html")), "x"));
-    viewerOpens = false;
-    answerNextMessage();
-    window->cmdHelp->click();
-    EXPECT_EQ(opened.size(), 1u);
-    EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
-}
+    TEST_F(TrayTest, AHelpBookNoViewerCanShowGivesAMessage)
+    {
+        ASSERT_TRUE(
+            WriteFileBytes(QDir(folder.path()).filePath(QStringLiteral("help/Kelvara/index.html")), "x"));
+        viewerOpens = false;
+        answerNextMessage();
+        window->cmdHelp->click();
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
+    }
