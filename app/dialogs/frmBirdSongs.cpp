@@ -3,6 +3,7 @@
 #include "ApplyLanguage.h"
 #include "BirdSongList.h"
 #include "DialogContext.h"
+#include "DialogControls.h"
 #include "FormPlacement.h"
 #include "MessageFiles.h"
 #include "MessageImages.h"
@@ -24,12 +25,6 @@ namespace {
 // previews (4:3).
 constexpr QSize kPreviewBox(192, 144);
 constexpr QSize kListSize(180, 160);
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "ApplyLanguage.h"
 #include "DialogContext.h"
+#include "DialogControls.h"
 #include "ElidedLabel.h"
 #include "FolderAccess.h"
 #include "FolderTreeView.h"
@@ -15,16 +16,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 frmDirPicker::frmDirPicker(DialogContext& context, QWidget* parent, const QStringList& drives)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

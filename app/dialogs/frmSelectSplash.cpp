@@ -2,6 +2,7 @@
 
 #include "ApplyLanguage.h"
 #include "DialogContext.h"
+#include "DialogControls.h"
 #include "FormPlacement.h"
 #include "MessageFiles.h"
 #include "MessageImages.h"
@@ -27,21 +28,6 @@ namespace {
 // pictures (4:3).
 constexpr QSize kPreviewBox(192, 144);
 constexpr QSize kListSize(200, 220);
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QToolButton* arrowButton(Qt::ArrowType arrow, const char* name, const char* toolTip, QWidget* parent)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setArrowType(arrow);
-    button->setToolTip(QLatin1String(toolTip));
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 QPushButton* pushButton(const QString& caption, const char* name, QWidget* parent)
 {

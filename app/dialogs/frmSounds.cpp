@@ -2,6 +2,7 @@
 
 #include "ApplyLanguage.h"
 #include "DialogContext.h"
+#include "DialogControls.h"
 #include "ElidedLabel.h"
 #include "FormPlacement.h"
 #include "MessageFiles.h"
@@ -29,21 +30,6 @@
 namespace {
 
 constexpr QSize kListSize(240, 260);
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QToolButton* arrowButton(Qt::ArrowType arrow, const char* name, const char* toolTip, QWidget* parent)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setArrowType(arrow);
-    button->setToolTip(QLatin1String(toolTip));
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 } // namespace
 
