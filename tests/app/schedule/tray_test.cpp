@@ -567,46 +567,47 @@ TEST(SystemTrayIcon, APressOnTheIconWhileTheBalloonShowsIsAPressOnTheIcon)
         QCoreApplication::processEvents();
         EXPECT_EQ(events, c.events);
     }
-    TEST_F(TrayTest, WithoutOlderHelpFilesTheBundledHelpBooksOpen)
-    {
-        const QDir dir(folder.path());
-        for (const char* name : {"help/Kelvara/index.html", "help/Vozi/index.html"})
-            ASSERT_TRUE(WriteFileBytes(dir.filePath(QLatin1String(name)), "<html></html>"));
+}
 
-        window->cmdHelp->click();
-        window->cmdVozi->click();
+TEST_F(TrayTest, WithoutOlderHelpFilesTheBundledHelpBooksOpen)
+{
+    const QDir dir(folder.path());
+    for (const char* name : {"help/Kelvara/index.html", "help/Vozi/index.html"})
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QLatin1String(name)), "<html></html>"));
 
-        ASSERT_EQ(opened.size(), 2u);
-        EXPECT_EQ(opened[0], dir.filePath(QStringLiteral("help/Kelvara/index.html")));
-        EXPECT_EQ(opened[1], dir.filePath(QStringLiteral("help/Vozi/index.html")));
-        EXPECT_FALSE(state.schedule.HelpShown);
-    }
+    window->cmdHelp->click();
+    window->cmdVozi->click();
 
-    TEST_F(TrayTest, AFolderUnderAHelpFilesNameIsPassedOver)
-    {
-        const QDir dir(folder.path());
-        ASSERT_TRUE(dir.mkpath(QStringLiteral("Kelvara.chm")));
-        ASSERT_TRUE(dir.mkpath(QStringLiteral("Vozi.hlp")));
-        ASSERT_TRUE(dir.mkpath(QStringLiteral("help/Vozi/index.html")));
-        ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("help/Kelvara/index.html")), "<html></html>"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+    EXPECT_EQ(opened[1], dir.filePath(QStringLiteral("help/Vozi/index.html")));
+    EXPECT_FALSE(state.schedule.HelpShown);
+}
 
-        window->cmdHelp->click();
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+TEST_F(TrayTest, AFolderUnderAHelpFilesNameIsPassedOver)
+{
+    const QDir dir(folder.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("Kelvara.chm")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("Vozi.hlp")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("help/Vozi/index.html")));
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("help/Kelvara/index.html")), "<html></html>"));
 
-        answerNextMessage();
-        window->cmdVozi->click();
-        EXPECT_EQ(opened.size(), 1u) << "a folder is not opened";
-        EXPECT_EQ(*m_messageText, QStringLiteral("The help file is missing."));
-    }
+    window->cmdHelp->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("help/Kelvara/index.html")));
 
-    TEST_F(TrayTest, AHelpBookNoViewerCanShowGivesAMessage)
-    {
-        ASSERT_TRUE(
-            WriteFileBytes(QDir(folder.path()).filePath(QStringLiteral("help/Kelvara/index.html")), "x"));
-        viewerOpens = false;
-        answerNextMessage();
-        window->cmdHelp->click();
-        EXPECT_EQ(opened.size(), 1u);
-        EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
-    }
+    answerNextMessage();
+    window->cmdVozi->click();
+    EXPECT_EQ(opened.size(), 1u) << "a folder is not opened";
+    EXPECT_EQ(*m_messageText, QStringLiteral("The help file is missing."));
+}
+
+TEST_F(TrayTest, AHelpBookNoViewerCanShowGivesAMessage)
+{
+    ASSERT_TRUE(WriteFileBytes(QDir(folder.path()).filePath(QStringLiteral("help/Kelvara/index.html")), "x"));
+    viewerOpens = false;
+    answerNextMessage();
+    window->cmdHelp->click();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
+}
