@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <utility>
 
 namespace {
 
@@ -48,10 +49,13 @@ bool X11InputProbe::keyboardActivity()
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY,
-                      &mask))
+    m_pointerKept = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
+                                  &winY, &mask);
+    if (m_pointerKept) {
         active =
             active || (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
+        m_pointer = QPoint(rootX, rootY);
+    }
 
     // Input that came and went since the previous query leaves the idle
     // counter below the time that has passed since then.
@@ -70,6 +74,13 @@ bool X11InputProbe::cursorPosition(QPoint& position)
 {
     if (!m_display)
         return false;
+    // The activity check has just asked for the pointer: its answer serves
+    // the position asked right after it, once, instead of a second round
+    // trip to the server.
+    if (std::exchange(m_pointerKept, false) && m_sinceLastQuery.elapsed() < kPointerKeptMs) {
+        position = m_pointer;
+        return true;
+    }
     Display* display = asDisplay(m_display);
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;

@@ -3,6 +3,7 @@
 #include "InputProbe.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -26,7 +27,12 @@ private:
     {
         void operator()(void* display) const;
     };
+    // How long the pointer seen by the activity check stands for its
+    // position.
+    static constexpr qint64 kPointerKeptMs = 50;
     void* m_display = nullptr;
     bool m_hasIdleCounter = false;
     QElapsedTimer m_sinceLastQuery;
+    QPoint m_pointer;
+    bool m_pointerKept = false;
 };

@@ -107,6 +107,28 @@ TEST_F(X11ProbeTest, CursorPositionFollowsTheMouseToThePixel)
     EXPECT_EQ(after, QPoint(101, 100)) << "a one-pixel move is seen";
 }
 
+TEST_F(X11ProbeTest, ThePointerSeenByTheActivityCheckServesOnePositionOnly)
+{
+    X11InputProbe probe(m_display);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+    probe.keyboardActivity();
+    QPoint seen;
+    ASSERT_TRUE(probe.cursorPosition(seen));
+    EXPECT_EQ(seen, QPoint(200, 150)) << "the check's own view of the pointer";
+
+    // The check's answer serves once: a move after it is seen by the next
+    // position, asked at once or a while later.
+    for (const int laterMs : {0, 200}) {
+        probe.keyboardActivity();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("210"), QStringLiteral("150")});
+        QThread::msleep(static_cast<unsigned long>(laterMs));
+        ASSERT_TRUE(probe.cursorPosition(seen));
+        ASSERT_TRUE(probe.cursorPosition(seen));
+        EXPECT_EQ(seen, QPoint(210, 150)) << laterMs << " ms later";
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+    }
+}
+
 TEST_F(X11ProbeTest, MouseClickCountsAsKeyboardActivity)
 {
     X11InputProbe probe(m_display);
