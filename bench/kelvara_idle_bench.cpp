@@ -159,11 +159,12 @@ int main(int argc, char** argv)
     }
     QThread::msleep(1000);
 
-    QElapsedTimer launched;
-    launched.start();
     std::unique_ptr<QProcess> program = start(kelvara, {QStringLiteral("-STARTUP")}, env);
     if (!program) {
         std::printf("kelvara did not start\n");
+        for (auto& process : desktop)
+            stop(process);
+        stop(server);
         return 1;
     }
     const qint64 pid = program->processId();
@@ -185,8 +186,8 @@ int main(int argc, char** argv)
     std::printf("%-8s %-20s %12s\n", "thread", "name", "wake-ups/s");
     double total = 0;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        const long long start = before.contains(it.key()) ? before[it.key()].switches : 0;
-        const double rate = static_cast<double>(it->switches - start) / elapsed;
+        const long long first = before.contains(it.key()) ? before[it.key()].switches : 0;
+        const double rate = static_cast<double>(it->switches - first) / elapsed;
         total += rate;
         std::printf("%-8s %-20s %12.2f\n", qPrintable(it.key()), qPrintable(it->name), rate);
     }
