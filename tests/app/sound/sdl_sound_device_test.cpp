@@ -405,8 +405,9 @@ TEST_F(SdlOperations, StoppingWhileSilentLeavesTheAudioUnstarted)
 {
     // Both ways of ending a waveform sound: by "off.wav" and by an empty name.
     for (const bool withOffWav : {false, true}) {
-        if (withOffWav)
+        if (withOffWav) {
             ASSERT_TRUE(WriteSquareWav(folder.filePath(QStringLiteral("off.wav")), 0.1, 100));
+        }
         StopSound(*sound);
         EXPECT_FALSE(output->isAudioStarted()) << "off.wav there: " << withOffWav;
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "off.wav there: " << withOffWav;
