@@ -4,11 +4,13 @@
 #include "ChartFile.h"
 #include "CsvExport.h"
 #include "LangTable.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "ProgramFolder.h"
+#include "StatFileLocation.h"
 #include "qpro32.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -99,6 +101,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
         "Shows the break statistics of Kelvara, or exports them as comma-separated text or as a "
         "chart without a window."));
     const QCommandLineOption helpOption = parser.addHelpOption();
+    // Only the long form: -v stays free, and is refused like any unknown option.
+    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version."));
+    parser.addOption(versionOption);
     const QCommandLineOption exportOption(
         QStringLiteral("export"), QStringLiteral("Write the records as comma-separated text to <file>."),
         QStringLiteral("file"));
@@ -114,7 +119,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
         QStringLiteral("period"));
     const QCommandLineOption statsOption(
         QStringLiteral("stats"),
-        QStringLiteral("Read the statistics file <file> (default: KELVARA.STT beside tallyvue)."),
+        QStringLiteral("Read the statistics file <file> (default: the KELVARA.STT kelvara writes)."),
         QStringLiteral("file"));
     const QCommandLineOption fromOption(
         QStringLiteral("from"), QStringLiteral("Take the records from <date> on (YYYY-MM-DD), with --to."),
@@ -130,8 +135,12 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
         QStringLiteral("computer"),
         QStringLiteral("Take only the records of the computer <name> (letters in either case)."),
         QStringLiteral("name"));
-    parser.addOptions(
-        {exportOption, chartOption, byOption, statsOption, fromOption, toOption, userOption, computerOption});
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Name the outcomes in <language> (de, fr, ...) instead of the desktop's language."),
+        QStringLiteral("language"));
+    parser.addOptions({exportOption, chartOption, byOption, statsOption, fromOption, toOption, userOption,
+                       computerOption, languageOption});
 
     const auto refuse = [&](const QString& message) {
         err << "tallyvue: " << message << Qt::endl;
@@ -144,6 +153,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
         out.flush();
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        out << "tallyvue " << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -187,11 +200,14 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder, Q
     if (parser.isSet(chartOption) && !ChartFormatOf(chartPath))
         return refuse(QStringLiteral("--chart: '%1' does not end in .png or .svg").arg(chartPath));
 
-    const QString statPath = parser.isSet(statsOption)
-                                 ? parser.value(statsOption)
-                                 : InFolder(programFolder, QStringLiteral("KELVARA.STT"));
+    const QString statPath =
+        parser.isSet(statsOption) ? parser.value(statsOption) : DefaultStatFilePath(programFolder);
     LangTable language;
-    LoadLanguageFile(language, programFolder, QStringLiteral("TALLY.LNG"));
+    for (const QString& problem :
+         LoadLanguage(language, programFolder, QStringLiteral("TALLY.LNG"),
+                      RequestedLanguages(arguments, LocaleEnvironment::fromProcess()))
+             .problems)
+        err << "tallyvue: " << problem << Qt::endl;
 
     const QString targetPath = parser.isSet(chartOption) ? chartPath : parser.value(exportOption);
     ExportResult result;

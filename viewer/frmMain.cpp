@@ -4,8 +4,9 @@
 #include "ChartFile.h"
 #include "FileFilter.h"
 #include "FormPlacement.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "ProgramFolder.h"
+#include "StatFileLocation.h"
 #include "ViewerText.h"
 #include "frmHistory.h"
 #include "qpro32.h"
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -63,10 +65,12 @@ constexpr ChartGrouping kGroupings[] = {ChartGrouping::Day, ChartGrouping::Week,
 
 } // namespace
 
-frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent)
+frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent, const LanguageRequest& languages)
     : QWidget(parent), m_clock(clock), m_programFolder(std::move(programFolder))
 {
-    LoadLanguageFile(m_language, m_programFolder, QStringLiteral("TALLY.LNG"));
+    for (const QString& problem :
+         LoadLanguage(m_language, m_programFolder, QStringLiteral("TALLY.LNG"), languages).problems)
+        std::fprintf(stderr, "tallyvue: %s\n", qUtf8Printable(problem));
     buildControls();
     CenterForm(this);
     ApplyLanguage(m_language, this);
@@ -82,7 +86,7 @@ frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent)
         emit fillFinished();
     });
 
-    StatFile = InFolder(m_programFolder, QStringLiteral("KELVARA.STT"));
+    StatFile = DefaultStatFilePath(m_programFolder);
     FillReport(StatFile, DateRange{});
 }
 

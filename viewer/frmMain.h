@@ -4,6 +4,7 @@
 #include "CsvExport.h"
 #include "DateRange.h"
 #include "LangTable.h"
+#include "LanguageChoice.h"
 #include "NameFilter.h"
 #include "OutcomeBuckets.h"
 #include "OutcomeChart.h"
@@ -37,10 +38,12 @@ class frmMain : public QWidget
 {
     Q_OBJECT
 public:
-    // Loads the window: the language file TALLY.LNG of the program folder,
-    // the action names, and the report of KELVARA.STT in the program folder
-    // for all dates.
-    frmMain(const Clock& clock, QString programFolder, QWidget* parent = nullptr);
+    // Loads the window: the language file TALLY.LNG of the program folder
+    // (or its translation into the first requested language found), the
+    // action names, and the report of KELVARA.STT in the program folder for
+    // all dates.
+    frmMain(const Clock& clock, QString programFolder, QWidget* parent = nullptr,
+            const LanguageRequest& languages = {});
     ~frmMain() override;
 
     QTableView* lstReport = nullptr;

@@ -43,17 +43,19 @@ void ShowMessageImage(const Settings& settings, const QString& programFolder, So
     if (!settings.ShowMessages || settings.SplashSequenceCount <= 0 || messageImageFile.isEmpty())
         return;
     frmName window(sound, messageImageSeconds, parent);
-    QString picture;
     if (IsJpgName(messageImageFile)) {
-        picture = InFolder(settings.BirdSongsDirectory, messageImageFile);
+        const QString picture = InFolder(settings.BirdSongsDirectory, messageImageFile);
         window.PlayBirdSong(SoundFileFor(picture));
+        // A bird whose picture cannot be shown still sings, in an empty box.
+        if (!window.LoadPicture(picture))
+            qWarning("kelvara: the picture %s cannot be shown", qUtf8Printable(picture));
     } else {
-        picture = InFolder(programFolder, messageImageFile);
-    }
-    // An empty borderless window would only stand in the way for its time.
-    if (!window.LoadPicture(picture)) {
-        qWarning("kelvara: the message picture %s cannot be shown", qUtf8Printable(picture));
-        return;
+        const QString picture = InFolder(programFolder, messageImageFile);
+        // An empty borderless window would only stand in the way for its time.
+        if (!window.LoadPicture(picture)) {
+            qWarning("kelvara: the message picture %s cannot be shown", qUtf8Printable(picture));
+            return;
+        }
     }
     showCentred(window);
 }
@@ -62,9 +64,7 @@ void ShowBirdWindow(SoundContext& sound, const QString& song, int16_t messageIma
 {
     frmName window(sound, messageImageSeconds, parent);
     window.PlayBirdSong(song);
-    if (!window.LoadPicture(PictureFileFor(song))) {
+    if (!window.LoadPicture(PictureFileFor(song)))
         qWarning("kelvara: the picture of %s cannot be shown", qUtf8Printable(song));
-        return;
-    }
     showCentred(window);
 }

@@ -17,6 +17,8 @@ frmName::frmName(SoundContext& sound, int16_t messageImageSeconds, QWidget* pare
     pictName = new QLabel(this);
     pictName->setObjectName(QStringLiteral("pictName"));
     pictName->move(0, 0);
+    pictName->setFixedSize(kEmptyPictureSize);
+    setFixedSize(kEmptyPictureSize);
 
     tmrDone.setObjectName(QStringLiteral("tmrDone"));
     tmrDone.setInterval(4000);
@@ -43,8 +45,16 @@ bool frmName::LoadPicture(const QString& path)
     // interface for ever.
     constexpr qint64 kMaxPictureFile = 64 * 1024 * 1024;
     const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFile);
-    if (!bytes || !picture.loadFromData(*bytes, bitmap ? "BMP" : nullptr))
+    if (!bytes || !picture.loadFromData(*bytes, bitmap ? "BMP" : nullptr)) {
+        // The box stays where a picture would be, framed so that it can be
+        // seen and clicked.
+        pictName->clear();
+        pictName->setFrameShape(QFrame::Box);
+        pictName->setFixedSize(kEmptyPictureSize);
+        setFixedSize(kEmptyPictureSize);
         return false;
+    }
+    pictName->setFrameShape(QFrame::NoFrame);
     pictName->setPixmap(picture);
     pictName->setFixedSize(picture.size());
     setFixedSize(picture.size());

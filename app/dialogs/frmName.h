@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
@@ -28,8 +29,12 @@ public:
     void PlayBirdSong(const QString& sFile);
     // Loads the picture into pictName and sizes the window to it. A ".DAT"
     // hint picture is a bitmap whatever its name says. False when the file
-    // holds no picture.
+    // holds no picture: pictName is then an empty picture of its designed
+    // size, and so is the window.
     bool LoadPicture(const QString& path);
+
+    // The designed size of pictName, which an empty picture keeps.
+    static constexpr QSize kEmptyPictureSize{160, 120};
 
     void pictName_Click();
     void tmrDone_Timer();

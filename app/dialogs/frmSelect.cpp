@@ -2,6 +2,7 @@
 
 #include "ApplyLanguage.h"
 #include "DialogContext.h"
+#include "DialogControls.h"
 #include "FormHelpers.h"
 #include "FormPlacement.h"
 #include "OrderListWidget.h"
@@ -32,21 +33,6 @@ constexpr QSize kListSize(230, 240);
 // A list grows with the titles it shows, up to this width; longer titles
 // scroll.
 constexpr int kWidestList = 420;
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QToolButton* arrowButton(Qt::ArrowType arrow, const char* name, const char* toolTip, QWidget* parent)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setArrowType(arrow);
-    button->setToolTip(QLatin1String(toolTip));
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 } // namespace
 

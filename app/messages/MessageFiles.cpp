@@ -45,6 +45,11 @@ QString PictureFileFor(const QString& path)
     return StripExtension(path) + QLatin1String(".jpg");
 }
 
+QString PreviewFileFor(const QString& picturePath)
+{
+    return StripExtension(picturePath) + QLatin1String(".bmp");
+}
+
 QString SoundFileFor(const QString& path)
 {
     const QString ext = lastFourLower(path);

@@ -21,6 +21,10 @@ QString StripExtension(const QString& name);
 // extension replaced by ".jpg", or ".jpg" appended when there is none.
 QString PictureFileFor(const QString& path);
 
+// The preview bitmap shown for a bird picture in the selection lists: the
+// three-letter extension replaced by ".bmp" (appended when there is none).
+QString PreviewFileFor(const QString& picturePath);
+
 // The song that belongs to a picture: a path already naming a song
 // (".mp3", ".wav", ".wma") comes back unchanged; otherwise the base name
 // with ".wma" when that file exists, else ".mp3" when that exists, else

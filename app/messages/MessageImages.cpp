@@ -18,17 +18,26 @@ QStringList filesMatching(const QString& folder, const QString& pattern)
     return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
 }
 
-QStringList birdPictures(const QString& birdSongsDirectory)
+// Plain code-unit order, so that the numbering is the same whatever the
+// locale says about letters.
+void sortByCharacterCode(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+}
+
+} // namespace
+
+QStringList ListBirdNames(const QString& birdSongsDirectory)
 {
     QStringList kept;
     for (const QString& name : filesMatching(birdSongsDirectory, QStringLiteral("*.jpg"))) {
         if (HasPictureAndSong(InFolder(birdSongsDirectory, name)))
             kept.append(name);
     }
+    sortByCharacterCode(kept);
     return kept;
 }
-
-} // namespace
 
 int ListMessageImages(const QString& programFolder, const QString& birdSongsDirectory, QStringList& names)
 {
@@ -37,15 +46,12 @@ int ListMessageImages(const QString& programFolder, const QString& birdSongsDire
         if (IsMessageImageFile(name))
             names.append(name);
     }
-    names.append(birdPictures(birdSongsDirectory));
-    // Plain code-unit order, so that the numbering is the same whatever the
-    // locale says about letters.
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+    names.append(ListBirdNames(birdSongsDirectory));
+    sortByCharacterCode(names);
     return static_cast<int>(names.size());
 }
 
 bool BirdSongsPresent(const QString& birdSongsDirectory)
 {
-    return !birdPictures(birdSongsDirectory).isEmpty();
+    return !ListBirdNames(birdSongsDirectory).isEmpty();
 }

@@ -11,5 +11,11 @@
 // names.at(n - 1). An empty folder argument lists nothing from that folder.
 int ListMessageImages(const QString& programFolder, const QString& birdSongsDirectory, QStringList& names);
 
+// The available birds: the bare names of the "*.jpg" pictures of the
+// bird-song folder that have their song beside them, sorted by character
+// code as the message pictures are. A missing or unreadable folder (or an
+// empty argument) gives none.
+QStringList ListBirdNames(const QString& birdSongsDirectory);
+
 // The bird-song folder holds at least one picture with its song.
 bool BirdSongsPresent(const QString& birdSongsDirectory);

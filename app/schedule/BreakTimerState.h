@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QPoint>
 
 #include <cstdint>
 
@@ -19,6 +18,5 @@ struct BreakTimerState
     QDateTime LastActivity;           // the last keyboard or mouse activity
     QDateTime LastPopAt;              // when the last reminder appeared
     QDateTime IdleSince;              // the start of the idle time not yet counted
-    QPoint LastCursorPos;             // the cursor position at the last activity
     double BalloonShownAt = 0;        // platform timer when the balloon appeared; 0 when none waits
 };

@@ -2,13 +2,14 @@
 
 #include "FormHelpers.h"
 #include "KelvaraIcon.h"
-#include "LoadLanguageFile.h"
+#include "LoadLanguage.h"
 #include "Profile.h"
 #include "SettingsContext.h"
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
 #include "StaleClips.h"
 #include "StretchLibrary.h"
+#include "StretchTranslation.h"
 #include "TempFiles.h"
 #include "frmAskOptions.h"
 #include "frmMainMenu.h"
@@ -21,6 +22,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScopeGuard>
+
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcStartup, "kelvara.startup", QtWarningMsg)
 
@@ -70,7 +73,12 @@ KelvaraApp::StartResult KelvaraApp::Main()
     });
 
     // Every text shown from here on comes from the language table.
-    LoadLanguageFile(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"));
+    const LanguageLoad language =
+        LoadLanguage(m_state.lang, m_state.programFolder, QStringLiteral("KELVARA.LNG"),
+                     RequestedLanguages(m_arguments, LocaleEnvironment::fromProcess()));
+    m_state.language = language.language;
+    for (const QString& problem : language.problems)
+        std::fprintf(stderr, "kelvara: %s\n", qUtf8Printable(problem));
 
     // A second copy started from the same folder brings the first one
     // forward and ends silently, before reading anything else.
@@ -114,6 +122,7 @@ KelvaraApp::StartResult KelvaraApp::Main()
                            [&defaults](const QString& section, const QString& key, int defaultValue) {
                                return defaults.integer(section, key, defaultValue);
                            });
+    TranslateStretchTexts(m_state.lang, m_state.Stretches, stretchCount);
     std::vector<int16_t> numbers;
     for (int i = 1; i <= stretchCount; ++i)
         numbers.push_back(m_state.Stretches[i].Number);

@@ -85,6 +85,7 @@ struct KelvaraState
     BreakTimerState timer;
     BreakWindowsState windows;
     LangTable lang;
+    QString language = QStringLiteral("en"); // whose texts lang holds (a name of the lang/ folder)
     Settings settings;
     RegistryStore registry;
     SettingsContext settingsContext{settings, registry, programFolder};

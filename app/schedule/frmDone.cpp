@@ -164,6 +164,19 @@ void frmDone::CloseDialog()
     m_state.windows.DoneShowing = false;
 }
 
+void frmDone::reject()
+{
+    CloseDialog();
+}
+
+void frmDone::Unload()
+{
+    tmrDone.stop();
+    SetMessageImageFile(m_state.windows, QString());
+    done(QDialog::Rejected);
+    m_state.windows.DoneShowing = false;
+}
+
 void frmDone::closeEvent(QCloseEvent* event)
 {
     tmrDone.stop();

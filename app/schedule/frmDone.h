@@ -10,9 +10,9 @@ class QPushButton;
 
 // The end of a break: "Finished!" and when the next break comes. Loading
 // it moves the order of message pictures on to the next one and sets how
-// long that picture will stay; closing it (OK, or by itself four seconds
-// after loading) hands the picture's name over for the picture window.
-// Shown modally by the break run.
+// long that picture will stay; closing it (OK, Escape, the close box, or by
+// itself four seconds after loading) hands the picture's name over for the
+// picture window. Shown modally by the break run.
 class frmDone : public QDialog
 {
     Q_OBJECT
@@ -30,9 +30,14 @@ public:
     QStringList imageNames() const { return m_imageNames; }
 
     void CloseDialog();
+    // Closes the window without handing a picture over, when the order of
+    // the pictures it chose from has been changed meanwhile: no picture
+    // follows this break.
+    void Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     void buildControls();

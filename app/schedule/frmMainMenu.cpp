@@ -14,6 +14,8 @@
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
 #include "StretchSequence.h"
+#include "TranslatedFile.h"
+#include "frmBirdSongs.h"
 #include "frmControl.h"
 #include "frmControlBase.h"
 #include "frmControlSmall.h"
@@ -82,6 +84,7 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     connect(cmdDone, &QPushButton::clicked, this, &frmMainMenu::cmdDone_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmMainMenu::cmdNext_Click);
     connect(cmdPrev, &QPushButton::clicked, this, &frmMainMenu::cmdPrev_Click);
+    connect(cmdOrder, &QPushButton::clicked, this, &frmMainMenu::cmdOrder_Click);
 
     // The clip area never keeps the focus: it passes it on to "End this Session".
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -163,10 +166,6 @@ void frmMainMenu::buildControls()
     cmdVozi = makeButton(this, "cmdVozi", QStringLiteral("&Vozi Hints"),
                          QStringLiteral("Show ergonomic guidelines and workstation setup"));
     cmdQuit = makeButton(this, "cmdQuit", QStringLiteral("E&xit Kelvara"), QString());
-
-    // The bird-song dialog is not part of this build yet; its button stays
-    // greyed until it is.
-    cmdOrder->setEnabled(false);
 
     auto* clipArea = new QGridLayout;
     clipArea->addWidget(m_picAni, 0, 0);
@@ -312,8 +311,11 @@ void frmMainMenu::tmrStartSession_Timer()
 
 void frmMainMenu::ShowMessageImage()
 {
-    ::ShowMessageImage(m_state.settings, m_state.programFolder, m_state.sound,
-                       GetMessageImageFile(m_state.windows), m_state.windows.MessageImageSeconds, this);
+    // A hint picture drawn in the language of the texts stands in for the
+    // bundled one of the same name.
+    const QString name = GetMessageImageFile(m_state.windows);
+    ::ShowMessageImage(m_state.settings, TranslatedFileFolder(m_state.programFolder, m_state.language, name),
+                       m_state.sound, name, m_state.windows.MessageImageSeconds, this);
 }
 
 void frmMainMenu::StartFirstBreak()
@@ -458,6 +460,25 @@ void frmMainMenu::stepStretch(int step, QPushButton* clicked)
     QCoreApplication::processEvents();
     if (clicked->isVisible())
         clicked->setFocus();
+}
+
+void frmMainMenu::cmdOrder_Click()
+{
+    // Only a running break is halted and started again: without a stretch
+    // on show there is no clip to restart and no stretch to time, and the
+    // break timer must not start counting stretches that are not there.
+    const bool running = tmrNext.isActive();
+    if (running) {
+        StopAnimation(m_animation);
+        tmrNext.stop();
+    }
+    ShowBirdSongs(m_state.dialogs, this);
+    if (!running)
+        return;
+    // The current stretch starts its full duration again.
+    m_state.playback.StretchStartTime = PlatformTimer(m_state.clock);
+    PlayAnimation(m_animation);
+    tmrNext.start();
 }
 
 void frmMainMenu::PauseBreak()

@@ -80,6 +80,9 @@ public:
     void cmdDone_Click();
     void cmdNext_Click() { stepStretch(+1, cmdNext); }
     void cmdPrev_Click() { stepStretch(-1, cmdPrev); }
+    // The bird songs, over a halted break that starts its stretch again
+    // once they are closed.
+    void cmdOrder_Click();
     void tmrStartSession_Timer();
     void tmrNext_Timer();
     // Halts and restarts the running break around a modal dialog.

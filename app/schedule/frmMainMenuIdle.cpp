@@ -4,6 +4,7 @@
 
 #include "BreakRules.h"
 #include "Clock.h"
+#include "DesktopSession.h"
 #include "IdleShift.h"
 #include "KelvaraState.h"
 #include "frmMainMenu.h"
@@ -20,14 +21,10 @@ void frmMainMenu::setInputProbe(std::unique_ptr<InputProbe> probe)
 void frmMainMenu::StartActivityWatch()
 {
     if (!m_inputProbe)
-        m_inputProbe = CreateInputProbe();
-    BreakTimerState& timer = m_state.timer;
-    timer.IdleSince = m_state.clock.now();
-    QPoint position;
-    if (m_inputProbe->cursorPosition(position))
-        timer.LastCursorPos = position;
+        m_inputProbe = CreateInputProbe(std::chrono::milliseconds(tmrIdle.interval()));
+    m_state.timer.IdleSince = m_state.clock.now();
     // The first query also reports what happened before kelvara started.
-    m_inputProbe->keyboardActivity();
+    m_inputProbe->inputSinceLastQuery();
 }
 
 void frmMainMenu::tmrIdle_Timer()
@@ -41,17 +38,13 @@ void frmMainMenu::tmrIdle_Timer()
 
     if (!m_inputProbe)
         return;
-    QPoint position;
-    bool havePosition = false;
-    bool active = m_inputProbe->keyboardActivity();
-    if (!active) {
-        if (!m_inputProbe->cursorPosition(position))
-            return;
-        havePosition = true;
-        active = position != timer.LastCursorPos;
-    }
+    // Keys, buttons and the pointer, as the activity source saw them; a
+    // source that cannot tell this time leaves everything as it was.
+    const std::optional<bool> active = m_inputProbe->inputSinceLastQuery();
+    if (!active)
+        return;
 
-    if (!active) {
+    if (!*active) {
         if (!m_inTray || !m_state.settings.SmartTimer)
             return;
         const QDateTime now = m_state.clock.now();
@@ -69,10 +62,6 @@ void frmMainMenu::tmrIdle_Timer()
         return;
     }
 
-    if (!havePosition)
-        havePosition = m_inputProbe->cursorPosition(position);
-    if (havePosition)
-        timer.LastCursorPos = position;
     const QDateTime now = m_state.clock.now();
     timer.IdleSince = now;
     timer.LastActivity = now;

@@ -10,6 +10,8 @@
 #include "frmMainMenu.h"
 #include "frmOptions.h"
 #include "frmSelect.h"
+#include "frmSelectSplash.h"
+#include "frmSounds.h"
 #include "qpro32.h"
 
 #include <QPushButton>
@@ -54,12 +56,16 @@ void frmMainMenu::connectDialogs()
     connect(cmdOptions, &QPushButton::clicked, this, &frmMainMenu::cmdOptions_Click);
     DialogContext& dialogs = m_state.dialogs;
     OptionsOpeners.stretches = [&dialogs](QWidget* parent) { ShowStretchSelection(dialogs, parent); };
+    OptionsOpeners.messages = [&dialogs](QWidget* parent) { ShowMessageSelection(dialogs, parent); };
+    OptionsOpeners.music = [&dialogs](QWidget* parent) { ShowMusicSelection(dialogs, parent); };
     dialogs.showSelectPrompt = [this] { ShowSelectPrompt(m_animation); };
     dialogs.unloadDoneWindow = [this] {
         if (!m_state.windows.DoneShowing)
             return;
+        // The order it chose the picture from has changed: no picture
+        // follows this break.
         if (auto* done = findChild<frmDone*>(QString(), Qt::FindDirectChildrenOnly))
-            done->close();
+            done->Unload();
     };
 }
 

@@ -3,10 +3,11 @@
 
 #include "BreakTexts.h"
 #include "Clock.h"
+#include "HelpBook.h"
 #include "KelvaraIcon.h"
 #include "KelvaraState.h"
+#include "NotifyingTrayIcon.h"
 #include "SoundPlayback.h"
-#include "SystemTrayIcon.h"
 #include "frmMainMenu.h"
 
 #include <QDesktopServices>
@@ -40,7 +41,7 @@ void frmMainMenu::AddToTray()
         // its window forward.
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             qCWarning(lcTray, "kelvara: this desktop has no tray; start kelvara again to open its window");
-        setTrayIcon(std::make_unique<SystemTrayIcon>());
+        setTrayIcon(MakeDesktopTrayIcon(m_state.LangText("NotifyBegin")));
     }
     TrayIcon1->add(windowIcon(), QStringLiteral("Kelvara"));
     TrayIcon1->setFlag(true);
@@ -136,21 +137,34 @@ void frmMainMenu::ShowHelpFile(const QString& baseName)
     const auto open = [this](const QString& path) {
         const bool opened = OpenHelpFile ? OpenHelpFile(QUrl::fromLocalFile(path))
                                          : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        if (!opened)
+        if (!opened) {
             qCWarning(lcTray, "kelvara: no viewer could open %s",
                       qUtf8Printable(QDir::toNativeSeparators(path)));
+            QMessageBox::warning(this, m_state.LangText("MessageBox"), m_state.LangText("ErrHelpViewer"));
+        }
         return opened;
     };
-    // The HTML help comes first; the older help file only when it is missing.
+    // A folder or an unreadable file under a help file's name is no help file.
+    const auto usable = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isReadable();
+    };
+    // The compiled help comes first, the older help file next, then the help
+    // book that ships with the suite.
     const QString chm = folder.filePath(baseName + QStringLiteral(".chm"));
-    if (QFileInfo(chm).isFile()) {
+    if (usable(chm)) {
         open(chm);
         return;
     }
     const QString hlp = folder.filePath(baseName + QStringLiteral(".hlp"));
-    if (QFileInfo(hlp).isFile()) {
+    if (usable(hlp)) {
         if (open(hlp))
             m_state.schedule.HelpShown = true;
+        return;
+    }
+    const QString book = HelpBookPath(m_state.programFolder, baseName);
+    if (usable(book)) {
+        open(book);
         return;
     }
     PlaySoundFile(m_state.sound, QStringLiteral("Asterisk"), false);

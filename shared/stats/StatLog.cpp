@@ -4,9 +4,12 @@
 #include "FillUserAndComputer.h"
 #include "ProgramFolder.h"
 #include "StatActions.h"
+#include "StatFileLocation.h"
 #include "qpro32.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,18 +29,25 @@ StatRecord StatLog::MakeRecord(int16_t action) const
     return record;
 }
 
+// Without a setting, the file lives in the program folder, or in the user's
+// data folder when the program folder is not writable (an installed suite).
 QString StatLog::PrimaryPath() const
 {
     const QString setting = m_environment.logFileSetting().trimmed();
     if (CSNull(setting))
-        return InFolder(m_programFolder, QStringLiteral("KELVARA.STT"));
+        return DefaultStatFilePath(m_programFolder);
     return setting;
 }
 
 void StatLog::LogAction(int16_t action)
 {
     const StatRecord record = MakeRecord(action);
-    appendTo(PrimaryPath(), record);
+    const QString primary = PrimaryPath();
+    // The user's data folder of an installed suite may not exist yet; a
+    // folder named in the settings is the user's to make.
+    if (CSNull(m_environment.logFileSetting().trimmed()))
+        QDir().mkpath(QFileInfo(primary).absolutePath());
+    appendTo(primary, record);
 
     // Without the settings key there are neither copies nor counters.
     const std::optional<std::vector<QString>> trackerFiles = m_environment.trackerFiles();

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 // Starts one of the built programs from a program folder, with logging of
-// the start-up category switched on so tests can read what it did.
+// the start-up category switched on so tests can read what it did. An
+// environment the process was given beforehand is kept (else the test's
+// own is used).
 void StartProgram(QProcess& process, const QString& folder, const QString& program,
                   const QStringList& arguments = {});
 // Polls until the condition holds or the time is up; lets events run.

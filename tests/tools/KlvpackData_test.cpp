@@ -192,3 +192,26 @@ TEST_F(KlvpackDataTest, EndlessInputIsRefusedAtItsLimit)
 }
 
 } // namespace
+
+TEST_F(KlvpackDataTest, LangJoinsItsPlainFilesAndStoresThemInWindows1252)
+{
+    // A translation of the windows in UTF-8, and one of the stretches whose
+    // last line has no line end.
+    const QString windows =
+        writeInput(QStringLiteral("KELVARA.txt"),
+                   "frmDone,lblDone,Geschafft!\nMinutes,,Minuten \xe2\x80\x93 gr\xc3\xbc\xc3\x9f\n");
+    const QString stretches =
+        writeInput(QStringLiteral("STRETCHES.txt"), "KELVRA01,Title,Nacken \xc3\xb6\xc3\xb6");
+    const QString packed = path(QStringLiteral("KELVARA.LNG"));
+    ASSERT_EQ(RunKlvpack({QStringLiteral("lang"), windows, stretches, packed}).exitCode, 0);
+    EXPECT_EQ(DecodeLanguageFile(ReadFileBytes(packed)),
+              QByteArray("frmDone,lblDone,Geschafft!\nMinutes,,Minuten \x96 "
+                         "gr\xfc\xdf\nKELVRA01,Title,Nacken \xf6\xf6\r\n"));
+
+    const QString outside1252 = writeInput(QStringLiteral("ja.txt"), "Msg,,\xe6\x97\xa5\xe6\x9c\xac\n");
+    const QString refused = path(QStringLiteral("JA.LNG"));
+    const KlvpackRun run = RunKlvpack({QStringLiteral("lang"), outside1252, refused});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("Windows-1252")) << run.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(refused));
+}

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "KelvaraVersion.h"
 
 #include <QCoreApplication>
 
@@ -6,11 +7,12 @@
 
 namespace {
 
-void printUsage()
+void printUsage(std::FILE* stream)
 {
     std::fputs("usage: klvpack <command> [options]\n"
                "commands:\n"
-               "  lang PLAIN.txt OUT.LNG   build a language file from its plain text\n"
+               "  lang PLAIN.txt [MORE.txt ...] OUT.LNG\n"
+               "                           build a language file from its plain text files\n"
                "  stretch --title TEXT --instructions FILE --duration SECONDS\n"
                "          [--pause1 FRAME] [--pause2 FRAME] [--pause-seconds N] [--standing]\n"
                "          --clip CLIP.avi --output OUT.dat\n"
@@ -22,8 +24,11 @@ void printUsage()
                "                           show what a stretch (KELVRAnn.dat), language (.LNG)\n"
                "                           or distribution (.DAT) file holds; --clip-out writes\n"
                "                           a stretch file's clip\n"
-               "stretch and dat read their text as UTF-8 (or Windows-1252) and store Windows-1252.\n",
-               stderr);
+               "  -h, --help               show this text\n"
+               "  --version                show the version\n"
+               "lang, stretch and dat read their text as UTF-8 (or Windows-1252) and store\n"
+               "Windows-1252.\n",
+               stream);
 }
 
 } // namespace
@@ -33,10 +38,18 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        printUsage();
+        printUsage(stderr);
         return 2;
     }
     const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::printf("klvpack %s\n", KELVARA_VERSION);
+        return 0;
+    }
     if (command == QLatin1String("lang"))
         return PackLanguageCommand(args);
     if (command == QLatin1String("stretch"))
@@ -45,6 +58,7 @@ int main(int argc, char* argv[])
         return PackDistributionCommand(args);
     if (command == QLatin1String("unpack"))
         return UnpackCommand(args);
-    printUsage();
+    std::fprintf(stderr, "klvpack: unknown command '%s'\n", qPrintable(command));
+    printUsage(stderr);
     return 2;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Drawing = std::function<void(QPainter&, const QRectF&)>;
+using Drawing = std::function<void(QPainter&, const QRectF&, const QStringList& labels)>;
 
 // The direction from a to b in the degrees the drawing helpers use
 // (0 right, counter-clockwise, on screen).
@@ -90,7 +90,7 @@ struct Workstation
     SideFigure figure;
 };
 
-void eyeLevel(QPainter& p, const QRectF& area)
+void eyeLevel(QPainter& p, const QRectF& area, const QStringList&)
 {
     const Workstation w(area);
     w.paint(p, area);
@@ -101,7 +101,7 @@ void eyeLevel(QPainter& p, const QRectF& area)
     Draw::badge(p, QPointF(top.x() + 50, eye.y()), 14, true);
 }
 
-void armLength(QPainter& p, const QRectF& area)
+void armLength(QPainter& p, const QRectF& area, const QStringList&)
 {
     Workstation w(area, 1.45, 190);
     w.figure.nearArm = {-2, 2, 0};
@@ -120,14 +120,15 @@ void armLength(QPainter& p, const QRectF& area)
 }
 
 // Three round scenes in a row: every 20 minutes, 6 metres away, 20 seconds.
-void twentyRule(QPainter& p, const QRectF& area)
+void twentyRule(QPainter& p, const QRectF& area, const QStringList& labels)
 {
     Draw::room(p, area, area.bottom() + 1);
     const double r = 56;
     const double y = area.top() + 96;
     const QPointF centres[] = {{area.left() + 92, y}, {area.center().x(), y}, {area.right() - 92, y}};
-    const QString captions[] = {QStringLiteral("every 20 min"), QStringLiteral("20 ft / 6 m away"),
-                                QStringLiteral("for 20 s")};
+    const QString captions[] = {labels.value(0, QStringLiteral("every 20 min")),
+                                labels.value(1, QStringLiteral("20 ft / 6 m away")),
+                                labels.value(2, QStringLiteral("for 20 s"))};
     for (int i = 0; i < 3; ++i) {
         const QPointF c = centres[i];
         p.save();
@@ -227,7 +228,7 @@ void paintDeskTop(QPainter& p, const Stage& s, double from, double to, double li
 
 // A forearm and hand over the keys seen close up, the wrist straight; a
 // small picture of a wrist bent up from the desk edge beside it.
-void wrists(QPainter& p, const QRectF& area)
+void wrists(QPainter& p, const QRectF& area, const QStringList&)
 {
     Draw::room(p, area, area.bottom() + 1);
     Stage s;
@@ -260,7 +261,7 @@ void wrists(QPainter& p, const QRectF& area)
     Draw::badge(p, inset.topRight() + QPointF(-16, 16), 11, false);
 }
 
-void feet(QPainter& p, const QRectF& area)
+void feet(QPainter& p, const QRectF& area, const QStringList&)
 {
     const Workstation w(area);
     w.paint(p, area);
@@ -279,7 +280,7 @@ void feet(QPainter& p, const QRectF& area)
     Draw::badge(p, toe + QPointF(26, -18), 14, true);
 }
 
-void blink(QPainter& p, const QRectF& area)
+void blink(QPainter& p, const QRectF& area, const QStringList&)
 {
     Draw::room(p, area, area.bottom() + 1);
     const QPointF c = area.center() + QPointF(0, 2);
@@ -316,7 +317,7 @@ void blink(QPainter& p, const QRectF& area)
 
 // A room seen from above: daylight from the window crosses the desk from
 // the side; the screen faces neither toward nor away from the window.
-void light(QPainter& p, const QRectF& area)
+void light(QPainter& p, const QRectF& area, const QStringList&)
 {
     p.fillRect(area, Palette::floorFar);
     // Floor boards.
@@ -410,7 +411,7 @@ void light(QPainter& p, const QRectF& area)
 }
 
 // A person seen from the front with the shoulders low and loose.
-void shoulders(QPainter& p, const QRectF& area)
+void shoulders(QPainter& p, const QRectF& area, const QStringList&)
 {
     Draw::room(p, area, area.bottom() + 1);
     const QPointF base(area.center().x(), area.bottom());
@@ -495,7 +496,7 @@ void shoulders(QPainter& p, const QRectF& area)
                 Palette::guide);
 }
 
-void sitBack(QPainter& p, const QRectF& area)
+void sitBack(QPainter& p, const QRectF& area, const QStringList&)
 {
     Workstation w(area);
     w.backTilt = 8;
@@ -520,7 +521,7 @@ void sitBack(QPainter& p, const QRectF& area)
 
 // The desk from above: the mouse right beside the keyboard, not out at the
 // far corner.
-void mouse(QPainter& p, const QRectF& area)
+void mouse(QPainter& p, const QRectF& area, const QStringList&)
 {
     p.fillRect(area, Palette::floorFar);
     const QRectF desk(area.left() + 16, area.top() + 12, area.width() - 32, area.height() + 30);
@@ -586,7 +587,7 @@ void mouse(QPainter& p, const QRectF& area)
     Draw::badge(p, nearMouse + QPointF(36, 30), 14, true);
 }
 
-void move(QPainter& p, const QRectF& area)
+void move(QPainter& p, const QRectF& area, const QStringList& labels)
 {
     Stage s;
     s.scale = 1.32;
@@ -594,8 +595,8 @@ void move(QPainter& p, const QRectF& area)
     Draw::room(p, area, s.origin.y());
     Props::window(p, QRectF(area.left() + 30, area.top() + 26, 90, 110), false);
     Props::clock(p, QPointF(area.right() - 70, area.top() + 58), 32, 60);
-    Draw::plate(p, QPointF(area.right() - 70, area.top() + 108), QStringLiteral("every hour"), 12, Qt::white,
-                Palette::guide);
+    Draw::plate(p, QPointF(area.right() - 70, area.top() + 108),
+                labels.value(0, QStringLiteral("every hour")), 12, Qt::white, Palette::guide);
     Props::plant(p, s, 110, 0, 40);
     // A figure walking: one leg ahead, the arms swinging.
     SideFigure f = SideFigure::standing(0);
@@ -622,7 +623,7 @@ void move(QPainter& p, const QRectF& area)
     }
 }
 
-void water(QPainter& p, const QRectF& area)
+void water(QPainter& p, const QRectF& area, const QStringList&)
 {
     Workstation w(area);
     SideFigure& f = w.figure;
@@ -659,7 +660,7 @@ void water(QPainter& p, const QRectF& area)
     Draw::badge(p, w.stage.at(w.screenX + 32, w.screenTop - 24), 14, true);
 }
 
-void chairHeight(QPainter& p, const QRectF& area)
+void chairHeight(QPainter& p, const QRectF& area, const QStringList&)
 {
     const Workstation w(area);
     w.paint(p, area);
@@ -676,7 +677,7 @@ void chairHeight(QPainter& p, const QRectF& area)
     Draw::badge(p, w.stage.at(w.screenX + 30, w.screenTop - 10), 14, true);
 }
 
-void elbows(QPainter& p, const QRectF& area)
+void elbows(QPainter& p, const QRectF& area, const QStringList&)
 {
     Workstation w(area, 2.3, 140);
     w.stage.origin.ry() += 80;
@@ -698,7 +699,7 @@ void elbows(QPainter& p, const QRectF& area)
 }
 
 // A monitor seen from the front showing large, easy letters.
-void textSize(QPainter& p, const QRectF& area)
+void textSize(QPainter& p, const QRectF& area, const QStringList&)
 {
     Draw::room(p, area, area.bottom() + 1);
     const QRectF top(area.left(), area.bottom() - 24, area.width(), 24);
@@ -785,11 +786,11 @@ bool HasHintDrawing(const QByteArray& id)
     return drawings().count(id) > 0;
 }
 
-bool PaintHintDrawing(QPainter& painter, const QByteArray& id, const QRectF& area)
+bool PaintHintDrawing(QPainter& painter, const QByteArray& id, const QRectF& area, const QStringList& labels)
 {
     const auto found = drawings().find(id);
     if (found == drawings().end())
         return false;
-    found->second(painter, area);
+    found->second(painter, area, labels);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QRectF>
+#include <QStringList>
 
 class QPainter;
 
@@ -11,4 +12,8 @@ class QPainter;
 QByteArrayList HintDrawingIds();
 bool HasHintDrawing(const QByteArray& id);
 // Paints the drawing into the area; false for an id without a drawing.
-bool PaintHintDrawing(QPainter& painter, const QByteArray& id, const QRectF& area);
+// labels replace, in order, the words some drawings carry ("every 20 min",
+// "every hour"), for a picture in another language; a label not given
+// keeps its English words.
+bool PaintHintDrawing(QPainter& painter, const QByteArray& id, const QRectF& area,
+                      const QStringList& labels = {});

@@ -19,7 +19,8 @@ QRectF HintPictureLayout::textArea() const
 }
 
 std::optional<QImage> MakeHintPicture(const QByteArray& drawing, const QString& title, const QString& text,
-                                      const HintPictureLayout& layout, QString* error)
+                                      const HintPictureLayout& layout, QString* error,
+                                      const QStringList& labels)
 {
     if (!HasHintDrawing(drawing)) {
         if (error)
@@ -38,7 +39,7 @@ std::optional<QImage> MakeHintPicture(const QByteArray& drawing, const QString& 
     p.setRenderHint(QPainter::TextAntialiasing);
     p.save();
     p.setClipRect(layout.drawingArea());
-    PaintHintDrawing(p, drawing, layout.drawingArea());
+    PaintHintDrawing(p, drawing, layout.drawingArea(), labels);
     p.restore();
 
     // The text panel, set off from the drawing by a coloured rule.

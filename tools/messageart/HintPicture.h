@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,8 @@ struct HintPictureLayout
 };
 
 // Draws the picture of a hint, or refuses (with the reason in error) an
-// unknown drawing or a text that does not fit the panel.
+// unknown drawing or a text that does not fit the panel. labels: the
+// drawing's own words in the language of the text (see PaintHintDrawing).
 std::optional<QImage> MakeHintPicture(const QByteArray& drawing, const QString& title, const QString& text,
-                                      const HintPictureLayout& layout, QString* error);
+                                      const HintPictureLayout& layout, QString* error,
+                                      const QStringList& labels = {});

@@ -18,7 +18,9 @@ int usage()
     std::fputs("usage: messageart hint --texts HINTS.txt --drawing ID --output SPLASHnn.DAT\n"
                "       messageart bird --list BIRDS.txt --bird ID --picture NAME.jpg --preview NAME.bmp\n"
                "  draws a hint picture (a Windows bitmap) from its entry in the texts,\n"
-               "  or the picture and preview bitmap of a bird from its entry in the list\n",
+               "  or the picture and preview bitmap of a bird from its entry in the list;\n"
+               "  a hint entry of a translation may give \"labels = a | b | c\", the words\n"
+               "  written inside its drawing\n",
                stderr);
     return 2;
 }
@@ -56,8 +58,13 @@ int drawHint(const QMap<QString, QString>& options)
     const ContentEntry* entry = FindEntry(*entries, id);
     if (!entry)
         return refuse(QStringLiteral("%1 has no entry [%2]").arg(texts, QString::fromUtf8(id)));
+    // "labels = every 20 min | 20 ft / 6 m away | for 20 s": the drawing's own
+    // words, for a translation.
+    QStringList labels;
+    for (const QString& label : entry->values.value("labels").split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        labels << label.trimmed();
     const auto picture = MakeHintPicture(id, entry->values.value("title"), entry->values.value("text"),
-                                         HintPictureLayout(), &error);
+                                         HintPictureLayout(), &error, labels);
     if (!picture)
         return refuse(QStringLiteral("[%1]: %2").arg(QString::fromUtf8(id), error));
     if (!SavePicture(*picture, output, "BMP", &error))

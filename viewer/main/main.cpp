@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "CommandLineExport.h"
 #include "KelvaraIcon.h"
+#include "KelvaraVersion.h"
 #include "ProgramFolder.h"
 #include "frmMain.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("tallyvue"));
+        app.setApplicationVersion(QStringLiteral(KELVARA_VERSION));
         QTextStream out(stdout);
         QTextStream err(stderr);
         return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
@@ -30,6 +32,7 @@ int main(int argc, char* argv[])
         // The export runs without a window, so it needs no display.
         QCoreApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("tallyvue"));
+        app.setApplicationVersion(QStringLiteral(KELVARA_VERSION));
         QTextStream out(stdout);
         QTextStream err(stderr);
         return RunCommandLine(app.arguments(), ProgramFolder(), out, err);
@@ -39,8 +42,11 @@ int main(int argc, char* argv[])
     app.setApplicationName(QStringLiteral("tallyvue"));
     // Every window of the viewer, its dialogs included, carries the suite's icon.
     app.setWindowIcon(KelvaraIcon(ProgramFolder()));
+    app.setApplicationVersion(QStringLiteral(KELVARA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrix.Tallyvue"));
     SystemClock clock;
-    frmMain window(clock, ProgramFolder());
+    frmMain window(clock, ProgramFolder(), nullptr,
+                   RequestedLanguages(app.arguments(), LocaleEnvironment::fromProcess()));
     window.show();
     return app.exec();
 }

@@ -1,7 +1,8 @@
-#include "RecordingSoundDevice.h"
 #include "FakeClock.h"
 #include "FormPlacement.h"
 #include "MessagePicture.h"
+#include "RecordingSoundDevice.h"
+#include "SdlSoundDevice.h"
 #include "Settings.h"
 #include "SoundContext.h"
 #include "TestFolders.h"
@@ -9,6 +10,8 @@
 #include "frmName.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -122,6 +126,115 @@ TEST_F(MessagePictureTest, NothingShowsWithoutMessagesOrPicture)
     EXPECT_FALSE(show(QStringLiteral("SPLASH09.DAT"), 3, closeAny)) << "the file is gone";
     ASSERT_TRUE(WriteFileBytes(InProgram("SPLASH02.DAT"), "not a picture"));
     EXPECT_FALSE(show(QStringLiteral("SPLASH02.DAT"), 3, closeAny)) << "the file holds no picture";
+}
+
+TEST_F(MessagePictureTest, ABirdWindowShowsThePictureOfItsSongWhileTheSongPlays)
+{
+    device.lengthReply = QStringLiteral("7500");
+    const QString song = InBirds("Robin.wav");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmName*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        shown = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_EQ(window->size(), QSize(90, 60)) << "the picture beside the song, at its own size";
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        const QPoint expected = CenteredPosition(ScreenSizeTwips(window), WindowSizeTwips(window));
+        EXPECT_EQ(window->pos(), QPoint(TwipsToPixels(expected.x()), TwipsToPixels(expected.y())));
+        EXPECT_EQ(window->tmrDone.interval(), 7500);
+        EXPECT_TRUE(window->tmrDone.isActive());
+        EXPECT_TRUE(
+            device.requests.contains(QStringLiteral("PlaySoundA(\"%1\", %2)").arg(song).arg(SND_ASYNC)));
+        // A click on the picture before the song has ended stops it.
+        const qsizetype before = device.requests.size();
+        QTest::mouseClick(window->pictName, Qt::LeftButton);
+        EXPECT_GT(device.requests.size(), before) << "the click stops the song";
+    });
+    ShowBirdWindow(sound, song, 3);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window has closed";
+}
+
+TEST_F(MessagePictureTest, ABirdWhosePictureCannotBeShownStillSingsInAnEmptyWindow)
+{
+    const QByteArray jpeg = ReadFileBytes(InBirds("Robin.jpg"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> breakPicture;
+    } cases[] = {
+        {"missing", [&] { QFile::remove(InBirds("Robin.jpg")); }},
+        {"cut short", [&] { WriteFileBytes(InBirds("Robin.jpg"), jpeg.left(20)); }},
+        {"not a picture", [&] { WriteFileBytes(InBirds("Robin.jpg"), "GIF? no, text"); }},
+        {"a folder",
+         [&] {
+             QFile::remove(InBirds("Robin.jpg"));
+             QDir().mkpath(InBirds("Robin.jpg"));
+         }},
+    };
+    const QString song = InBirds("Robin.wav");
+    using Show = std::function<void()>;
+    const std::pair<const char*, Show> ways[] = {
+        {"the bird window", [&] { ShowBirdWindow(sound, song, 3); }},
+        {"the message after a break",
+         [&] { ShowMessageImage(settings, dir.path(), sound, QStringLiteral("Robin.jpg"), 3); }},
+    };
+    for (const Case& c : cases) {
+        c.breakPicture();
+        for (const auto& [way, showIt] : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way);
+            device.requests.clear();
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* window = qobject_cast<frmName*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(window);
+                shown = true;
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                EXPECT_EQ(window->size(), frmName::kEmptyPictureSize);
+                EXPECT_TRUE(window->pictName->pixmap().isNull());
+                EXPECT_TRUE(device.requests.contains(
+                    QStringLiteral("PlaySoundA(\"%1\", %2)").arg(song).arg(SND_ASYNC)));
+                window->tmrDone_Timer();
+            });
+            showIt();
+            QApplication::processEvents();
+            EXPECT_TRUE(shown);
+        }
+        QDir(InBirds("Robin.jpg")).removeRecursively();
+    }
+}
+
+TEST_F(MessagePictureTest, ASongThatDoesNotDecodeLeavesThePictureForItsTime)
+{
+    // The real output, writing what would be heard to a file.
+    QTemporaryDir heard;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", heard.filePath("heard.raw").toUtf8());
+    {
+        SdlSoundDevice output;
+        SoundContext realSound{settings, output, clock, dir.path(), [] {}, {}, {}};
+        ASSERT_GT(output.waveOutGetNumDevs(), 0);
+        for (const char* name : {"Robin.wav", "Wren.mp3", "Lark.wma"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(WriteFileBytes(InBirds(name), "RIFF....WAVEfmt but nothing a decoder can use"));
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* window = qobject_cast<frmName*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(window);
+                shown = true;
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                EXPECT_EQ(window->tmrDone.interval(), 6000) << "no length: the time of the last message";
+                EXPECT_FALSE(output.isHearing());
+                window->tmrDone_Timer();
+            });
+            ShowBirdWindow(realSound, InBirds(name), 6);
+            QApplication::processEvents();
+            EXPECT_TRUE(shown);
+        }
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qunsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST(MessagePictureWindow, DesignedTimeWithoutAGivenOneAndNoSongLength)

@@ -3,9 +3,12 @@
 #include "TestFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,10 @@ TEST(MessageFileNames, ReservedJpgStripAndPicture)
         EXPECT_EQ(StripExtension(name), QString::fromLatin1(c.stripped));
         EXPECT_EQ(PictureFileFor(name), QString::fromLatin1(c.picture));
     }
+    EXPECT_EQ(PreviewFileFor(QStringLiteral("/birds/Zebra finch.jpg")),
+              QStringLiteral("/birds/Zebra finch.bmp"));
+    EXPECT_EQ(PreviewFileFor(QStringLiteral("/birds/ROBIN.JPG")), QStringLiteral("/birds/ROBIN.bmp"));
+    EXPECT_EQ(PreviewFileFor(QStringLiteral("robin")), QStringLiteral("robin.bmp"));
 }
 
 class BirdFolder : public ::testing::Test
@@ -120,6 +127,53 @@ TEST_F(MessageListing, SortsHintsAndBirdsByCharacterCode)
     EXPECT_EQ(ListMessageImages(m_program, m_birds, names), 4);
     EXPECT_EQ(names, (QStringList{"Robin.jpg", "SPLASH01.DAT", "SPLASH02.DAT", "blackbird.jpg"}));
     EXPECT_TRUE(BirdSongsPresent(m_birds));
+    EXPECT_EQ(ListBirdNames(m_birds), (QStringList{"Robin.jpg", "blackbird.jpg"}));
+}
+
+TEST_F(MessageListing, TheBirdListHoldsBirdsWithASongInCharacterCodeOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> files;
+        QStringList birds;
+    };
+    const Case cases[] = {
+        {"a bird without song is left out", {"Wren.jpg", "Wren.mp3", "Owl.jpg"}, {"Wren.jpg"}},
+        {"capitals sort first",
+         {"apple.jpg", "apple.wav", "Zebra finch.jpg", "Zebra finch.wma"},
+         {"Zebra finch.jpg", "apple.jpg"}},
+        {"digits before letters",
+         {"b.jpg", "b.wav", "2.jpg", "2.wav", "B.jpg", "B.mp3"},
+         {"2.jpg", "B.jpg", "b.jpg"}},
+        {"songs and previews alone are no birds", {"Lark.mp3", "Lark.bmp", "Kite.bmp"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(m_birds).removeRecursively();
+        QDir().mkpath(m_birds);
+        for (const char* file : c.files)
+            put(m_birds, file);
+        EXPECT_EQ(ListBirdNames(m_birds), c.birds);
+        EXPECT_EQ(BirdSongsPresent(m_birds), !c.birds.isEmpty());
+    }
+}
+
+TEST_F(MessageListing, ABirdFolderThatCannotBeListedHoldsNoBirds)
+{
+    put(m_program, "SPLASH01.DAT");
+    // A plain file where the folder should be, and a link that leads nowhere.
+    const QString plainFile = m_root.filePath(QStringLiteral("file-not-folder"));
+    ASSERT_TRUE(WriteFileBytes(plainFile, "Robin.jpg"));
+    const QString dangling = m_root.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("nothing-here")), dangling));
+    for (const QString& folder : {plainFile, dangling, m_root.filePath(QStringLiteral("missing"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(ListBirdNames(folder).isEmpty());
+        EXPECT_FALSE(BirdSongsPresent(folder));
+        QStringList names;
+        EXPECT_EQ(ListMessageImages(m_program, folder, names), 1) << "the hints are still listed";
+    }
 }
 
 TEST_F(MessageListing, MissingOrEmptyFoldersListNothing)

@@ -48,24 +48,20 @@ private:
 class FakeInputProbe final : public InputProbe
 {
 public:
-    bool keyboardActivity() override
+    std::optional<bool> inputSinceLastQuery() override
     {
-        ++keyboardQueries;
-        const bool active = keyHeld || keyPressedSinceQuery;
-        keyPressedSinceQuery = false;
-        return active;
+        ++queries;
+        if (!canTell)
+            return std::nullopt;
+        const bool input = inputHeld || inputSinceQuery;
+        inputSinceQuery = false;
+        return input;
     }
-    bool cursorPosition(QPoint& position) override
-    {
-        if (!cursorKnown)
-            return false;
-        position = cursor;
-        return true;
-    }
+    std::optional<std::chrono::milliseconds> idleTime() override { return std::nullopt; }
+    QString description() const override { return QStringLiteral("the test's keyboard and mouse"); }
 
-    bool keyHeld = false;
-    bool keyPressedSinceQuery = false; // pressed and released since the last query
-    bool cursorKnown = true;
-    QPoint cursor{400, 300};
-    int keyboardQueries = 0;
+    bool inputHeld = false;       // a key held down, counted at every query
+    bool inputSinceQuery = false; // a key, button or move since the last query
+    bool canTell = true;
+    int queries = 0;
 };

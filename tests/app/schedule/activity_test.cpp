@@ -134,14 +134,13 @@ TEST_F(ActivityTest, ShiftAcrossMidnightMovesTheLastPopToTheNextDay)
     EXPECT_EQ(state.schedule.LastPopSeconds, 80);
 }
 
-TEST_F(ActivityTest, OnePixelMoveCountsAsActivity)
+TEST_F(ActivityTest, InputSinceTheLastTickCountsAsActivity)
 {
     clock.advanceSeconds(120);
-    probe->cursor += QPoint(1, 0);
+    probe->inputSinceQuery = true;
     window->tmrIdle_Timer();
     EXPECT_EQ(state.timer.LastActivity, clock.now());
     EXPECT_EQ(state.timer.IdleSince, clock.now());
-    EXPECT_EQ(state.timer.LastCursorPos, probe->cursor);
 
     // The new idle count starts at the move: no shift 180 s after start-up.
     EXPECT_TRUE(tickFor(170).empty());
@@ -150,7 +149,7 @@ TEST_F(ActivityTest, OnePixelMoveCountsAsActivity)
 
 TEST_F(ActivityTest, HeldKeyCountsAtEveryTick)
 {
-    probe->keyHeld = true;
+    probe->inputHeld = true;
     for (int i = 0; i < 120; ++i) {
         clock.advanceSeconds(5);
         window->tmrIdle_Timer();
@@ -162,28 +161,26 @@ TEST_F(ActivityTest, HeldKeyCountsAtEveryTick)
 TEST_F(ActivityTest, KeyPressedBeforeStartIsNotActivity)
 {
     auto fresh = std::make_unique<FakeInputProbe>();
-    fresh->keyPressedSinceQuery = true;
-    fresh->cursor = QPoint(7, 9);
+    fresh->inputSinceQuery = true;
     FakeInputProbe* p = fresh.get();
     window->setInputProbe(std::move(fresh));
     EXPECT_EQ(state.timer.IdleSince, clock.now());
-    EXPECT_EQ(state.timer.LastCursorPos, QPoint(7, 9));
 
     clock.advanceSeconds(5);
     window->tmrIdle_Timer();
     EXPECT_FALSE(state.timer.LastActivity.isValid());
-    EXPECT_EQ(p->keyboardQueries, 2);
+    EXPECT_EQ(p->queries, 2);
 
     // A key pressed and released between two ticks counts.
-    p->keyPressedSinceQuery = true;
+    p->inputSinceQuery = true;
     clock.advanceSeconds(5);
     window->tmrIdle_Timer();
     EXPECT_EQ(state.timer.LastActivity, clock.now());
 }
 
-TEST_F(ActivityTest, UnknownCursorLeavesEverythingAsItWas)
+TEST_F(ActivityTest, SourceThatCannotTellLeavesEverythingAsItWas)
 {
-    probe->cursorKnown = false;
+    probe->canTell = false;
     const QDateTime idleSince = state.timer.IdleSince;
     EXPECT_TRUE(tickFor(600).empty());
     EXPECT_EQ(state.timer.IdleSince, idleSince);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -175,6 +176,45 @@ TEST_F(BreakWindowsTest, DoneHandsOverNothingForAnImageNoLongerListed)
     EXPECT_EQ(state.windows.MessageImageSeconds, 6);
     done.CloseDialog();
     EXPECT_TRUE(GetMessageImageFile(state.windows).isEmpty()) << "no stale picture of an earlier break";
+}
+
+TEST_F(BreakWindowsTest, EveryWayTheUserClosesDoneHandsTheMessageOver)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(frmDone&)> closeIt;
+    } cases[] = {
+        {"OK", [](frmDone& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); }},
+        {"Escape", [](frmDone& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"the close box", [](frmDone& d) { d.close(); }},
+        {"its time", [](frmDone& d) { d.tmrDone.setInterval(10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetMessageImageFile(state.windows, QString());
+        orderMessages({3, 2, 1}, 1);
+        frmDone done(state);
+        QTimer::singleShot(0, [&] { c.closeIt(done); });
+        done.exec();
+        EXPECT_FALSE(done.isVisible());
+        EXPECT_FALSE(done.tmrDone.isActive());
+        EXPECT_FALSE(state.windows.DoneShowing);
+        EXPECT_EQ(GetMessageImageFile(state.windows), QStringLiteral("SPLASH01.DAT"));
+    }
+}
+
+TEST_F(BreakWindowsTest, DoneUnloadedForAChangedOrderHandsNothingOver)
+{
+    SetMessageImageFile(state.windows, QStringLiteral("SPLASH02.DAT")); // from an earlier break
+    orderMessages({3, 2, 1}, 1);
+    frmDone done(state);
+    QTimer::singleShot(0, [&] { done.Unload(); });
+    done.exec();
+    EXPECT_FALSE(done.isVisible());
+    EXPECT_FALSE(done.tmrDone.isActive());
+    EXPECT_FALSE(state.windows.DoneShowing);
+    EXPECT_TRUE(GetMessageImageFile(state.windows).isEmpty()) << "no picture follows this break";
 }
 
 TEST_F(BreakWindowsTest, NextBreakLabelAndBar)

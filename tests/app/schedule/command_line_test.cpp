@@ -36,3 +36,42 @@ TEST(PlatformInfo, OnlyTheNtCodesCountAsTheNtFamily)
     for (const auto& c : cases)
         EXPECT_EQ(IsNtFamilyCode(c.family), c.nt) << c.family;
 }
+
+TEST(CommandLine, HelpVersionAndUnknownOptionsAreSeenBeforeTheSwitches)
+{
+    struct Case
+    {
+        QStringList args;
+        CommandLineRequest request;
+        QString refused;
+    } cases[] = {
+        {{}, CommandLineRequest::Run, {}},
+        {{"-STARTUP", "-demo", "-Framed", "words", "-"}, CommandLineRequest::Run, {}},
+        {{"--startup"}, CommandLineRequest::Run, {}}, // holds the switch
+        {{"--help"}, CommandLineRequest::Help, {}},
+        {{"-STARTUP", "-h"}, CommandLineRequest::Help, {}},
+        {{"--version"}, CommandLineRequest::Version, {}},
+        {{"--bogus", "--help"}, CommandLineRequest::Help, {}}, // help wins
+        {{"--bogus"}, CommandLineRequest::Refused, "--bogus"},
+        {{"-STARTUP", "-x", "--y"}, CommandLineRequest::Refused, "-x"},
+        {{"-HELP"}, CommandLineRequest::Refused, "-HELP"},
+        // Qt's own options, with their values, are left to Qt.
+        {{"-style", "fusion", "-platform=offscreen", "-reverse"}, CommandLineRequest::Run, {}},
+        {{"-style"}, CommandLineRequest::Run, {}},
+        // The language switch and its value, in both spellings.
+        {{"--language", "de", "-STARTUP"}, CommandLineRequest::Run, {}},
+        {{"--language=fr"}, CommandLineRequest::Run, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineCheck check = CheckCommandLine(c.args);
+        EXPECT_EQ(check.request, c.request) << c.args.join(' ').toStdString();
+        EXPECT_EQ(check.refused, c.refused) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, UsageNamesEverySwitch)
+{
+    const QString usage = CommandLineUsage();
+    for (const char* name : {"-STARTUP", "-DEMO", "-FRAME", "--language", "--help", "--version"})
+        EXPECT_TRUE(usage.contains(QLatin1String(name))) << name;
+}

@@ -3,9 +3,13 @@
 #include "OptionsAnswer.h"
 #include "RegistryStore.h"
 #include "SettingsKey.h"
+#include "TestFolders.h"
 #include "frmNextBreak.h"
+#include "frmSounds.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +46,15 @@ int32_t StoredNumber(const BreakFixture& f, const QString& name)
     RegistryStore store(f.folder.filePath("Kelvara.reg"));
     const RegistryHandle key = store.OpenKey(HKEY_CURRENT_USER, kSettingsKey);
     const int32_t value = store.ReadNumber(key, name, -1);
+    store.CloseKey(key);
+    return value;
+}
+
+QString StoredText(const BreakFixture& f, const QString& name)
+{
+    RegistryStore store(f.folder.filePath("Kelvara.reg"));
+    const RegistryHandle key = store.OpenKey(HKEY_CURRENT_USER, kSettingsKey);
+    const QString value = store.ReadString(key, name, QStringLiteral("(none)"));
     store.CloseKey(key);
     return value;
 }
@@ -225,4 +238,82 @@ TEST(OptionsFromTheMainWindow, TheDialogsReachBackToTheMainWindow)
     f->window.reset();
     EXPECT_FALSE(dialogs.showSelectPrompt) << "nothing calls into a window that is gone";
     EXPECT_FALSE(dialogs.unloadDoneWindow);
+}
+
+TEST(OptionsFromTheMainWindow, TheSelectionButtonsOpenTheirDialogsOverTheOptions)
+{
+    struct Case
+    {
+        const char* dialog;
+        QPushButton* frmOptions::*button;
+    } cases[] = {
+        {"frmSelect", &frmOptions::cmdSelect},
+        {"frmSelectSplash", &frmOptions::cmdSelectMessages},
+    };
+    auto f = RunningBreak();
+    f->state->settings.ShowMessages = true;
+    // One hint picture, so that the message selection has something to offer.
+    QImage hint(40, 30, QImage::Format_RGB32);
+    hint.fill(Qt::darkCyan);
+    ASSERT_TRUE(hint.save(f->folder.filePath(QStringLiteral("SPLASH01.DAT")), "BMP"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        bool offered = false;
+        QString openedOver;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String(c.dialog))
+                return;
+            openedOver = QString::fromLatin1(modal->parentWidget()->metaObject()->className());
+            modal->close();
+        });
+        watcher.start();
+        OptionsAnswer answer([&](frmOptions& d) {
+            QPushButton* button = d.*c.button;
+            offered = button->isVisible() && button->isEnabled();
+            button->click();
+        });
+        f->window->cmdOptions_Click();
+        watcher.stop();
+
+        EXPECT_EQ(answer.seen, 1);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(openedOver, QStringLiteral("frmOptions")) << "the dialog opens over the options";
+    }
+    EXPECT_TRUE(f->state->dialogMessages.shown().empty());
+}
+
+TEST(OptionsFromTheMainWindow, SelectMusicOpensTheMusicSelectionWhoseChoiceOutlivesACancel)
+{
+    auto f = RunningBreak();
+    Settings& settings = f->state->settings;
+    const QString sounds = f->folder.filePath(QStringLiteral("Sounds"));
+    ASSERT_TRUE(WriteFileBytes(sounds + QStringLiteral("/rain.mp3"), "song"));
+    settings.SoundDirectory = sounds;
+
+    bool overTheOptions = false;
+    OptionsAnswer answer([&](frmOptions& d) {
+        QTest::mouseClick(d.optSoundDuring, Qt::LeftButton);
+        QTimer::singleShot(0, [&overTheOptions, &d] {
+            auto* music = qobject_cast<frmSounds*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(music) << "Select Music opens the music selection";
+            overTheOptions = music->parentWidget() == &d;
+            QTest::mouseClick(music->cmdFromLeft, Qt::LeftButton);
+            QTest::mouseClick(music->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.cmdSounds, Qt::LeftButton);
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->window->cmdOptions, Qt::LeftButton);
+
+    ASSERT_EQ(answer.seen, 1);
+    EXPECT_TRUE(overTheOptions) << "shown over the options";
+    EXPECT_EQ(settings.Sound, 0) << "the options themselves were cancelled";
+    EXPECT_EQ(settings.SoundList[1].SoundFile, sounds + QStringLiteral("/rain.mp3"));
+    EXPECT_EQ(StoredText(*f, QStringLiteral("SoundFile1")), sounds + QStringLiteral("/rain.mp3"))
+        << "the music selection saved its own choice";
+    EXPECT_EQ(StoredNumber(*f, QStringLiteral("Sound")), 0);
 }

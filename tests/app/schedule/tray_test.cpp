@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,7 @@ constexpr char kTexts[] = "TrayTip,,Kelvara is stretching\r\n"
                           "EndSession,,End it\r\n"
                           "QuitKelvara,,Leave it\r\n"
                           "ErrHelpFile,,The help file is missing.\r\n"
+                          "ErrHelpViewer,,Nothing can show the help.\r\n"
                           "MessageBox,,Kelvara says\r\n"
                           "NoticeRecordNotSaved,,No record in %1: %2\r\n";
 
@@ -63,6 +65,19 @@ protected:
         };
         window->AddToTray();
     }
+
+    // Closes the next message box once it shows and keeps its text.
+    void answerNextMessage()
+    {
+        m_messageText = std::make_shared<QString>();
+        QTimer::singleShot(0, [text = m_messageText] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *text = box->text();
+                box->accept();
+            }
+        });
+    }
+    std::shared_ptr<QString> m_messageText = std::make_shared<QString>();
 
     // Kelvara asleep in the tray: minimised and hidden.
     void sleep()
@@ -374,10 +389,12 @@ TEST_F(TrayTest, HelpButtonsOpenTheHtmlHelpFirstThenTheOlderHelpFile)
     EXPECT_FALSE(state.schedule.HelpShown) << "only the older help file counts as shown";
 
     viewerOpens = false;
+    answerNextMessage();
     window->cmdVozi->click();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("Vozi.hlp")));
     EXPECT_FALSE(state.schedule.HelpShown) << "no viewer opened it";
+    EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
 
     viewerOpens = true;
     window->cmdVozi->click();
@@ -567,4 +584,46 @@ TEST(SystemTrayIcon, APressOnTheIconWhileTheBalloonShowsIsAPressOnTheIcon)
         QCoreApplication::processEvents();
         EXPECT_EQ(events, c.events);
     }
-}
+    TEST_F(TrayTest, WithoutOlderHelpFilesTheBundledHelpBooksOpen)
+    {
+        const QDir dir(folder.path());
+        for (const char* name : {"help/Kelvara/index.html", "help/Vozi/index.html"})
+            ASSERT_TRUE(WriteFileBytes(dir.filePath(QLatin1String(name)), "<html></html>"));
+
+        window->cmdHelp->click();
+        window->cmdVozi->click();
+
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[0], dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+        EXPECT_EQ(opened[1], dir.filePath(QStringLiteral("help/Vozi/index.html")));
+        EXPECT_FALSE(state.schedule.HelpShown);
+    }
+
+    TEST_F(TrayTest, AFolderUnderAHelpFilesNameIsPassedOver)
+    {
+        const QDir dir(folder.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Kelvara.chm")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Vozi.hlp")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("help/Vozi/index.html")));
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("help/Kelvara/index.html")), "<html></html>"));
+
+        window->cmdHelp->click();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened.back(), dir.filePath(QStringLiteral("help/Kelvara/index.html")));
+
+        answerNextMessage();
+        window->cmdVozi->click();
+        EXPECT_EQ(opened.size(), 1u) << "a folder is not opened";
+        EXPECT_EQ(*m_messageText, QStringLiteral("The help file is missing."));
+    }
+
+    TEST_F(TrayTest, AHelpBookNoViewerCanShowGivesAMessage)
+    {
+        ASSERT_TRUE(
+            WriteFileBytes(QDir(folder.path()).filePath(QStringLiteral("help/Kelvara/index.html")), "x"));
+        viewerOpens = false;
+        answerNextMessage();
+        window->cmdHelp->click();
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_EQ(*m_messageText, QStringLiteral("Nothing can show the help."));
+    }

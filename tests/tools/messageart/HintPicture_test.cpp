@@ -97,4 +97,39 @@ TEST(HintPicture, IsTheSameEveryTimeAndRefusesAnUnknownDrawing)
     EXPECT_EQ(error, QStringLiteral("there is no drawing \"juggling\""));
 }
 
+TEST(HintPicture, LabelsChangeOnlyTheWordsOfTheirDrawing)
+{
+    const HintPictureLayout layout;
+    QString error;
+    const QString title = QStringLiteral("Title");
+    const QString text = QStringLiteral("Text.");
+    const struct
+    {
+        const char* drawing;
+        QStringList labels;
+        bool changes;
+    } cases[] = {
+        {"20-20-20",
+         {QStringLiteral("alle 20 Min."), QStringLiteral("6 m entfernt"), QStringLiteral("20 Sek.")},
+         true},
+        {"20-20-20", {QStringLiteral("alle 20 Min.")}, true},
+        {"move", {QStringLiteral("jede Stunde")}, true},
+        // Drawings without words ignore labels.
+        {"blink", {QStringLiteral("x")}, false},
+    };
+    for (const auto& c : cases) {
+        const auto plain = MakeHintPicture(c.drawing, title, text, layout, &error);
+        const auto labelled = MakeHintPicture(c.drawing, title, text, layout, &error, c.labels);
+        ASSERT_TRUE(plain && labelled) << c.drawing << " " << error.toStdString();
+        const QRect changed = differences(*plain, *labelled);
+        EXPECT_EQ(!changed.isEmpty(), c.changes) << c.drawing;
+        if (!changed.isEmpty()) {
+            EXPECT_TRUE(layout.drawingArea().toAlignedRect().contains(changed)) << c.drawing;
+        }
+    }
+    // The English words are the labels' defaults.
+    const auto english = MakeHintPicture("move", title, text, layout, &error, {QStringLiteral("every hour")});
+    EXPECT_EQ(*english, *MakeHintPicture("move", title, text, layout, &error));
+}
+
 } // namespace
