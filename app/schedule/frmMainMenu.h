@@ -210,6 +210,8 @@ public:
     std::function<bool(const QUrl&)> OpenHelpFile;
 
 private:
+    // Sets the tray's tip when it differs from the one shown.
+    void showTrayTip(const QString& tip);
     // Start values of the activity watch, when the window loads.
     void StartActivityWatch();
     // The tray menu's captions from the language file, when the window loads.

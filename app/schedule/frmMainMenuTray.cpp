@@ -54,15 +54,20 @@ void frmMainMenu::AddToTray()
 
 void frmMainMenu::SetTrayTip()
 {
-    if (TrayIcon1)
-        TrayIcon1->setTip(m_state.LangText("TrayTip"));
+    showTrayTip(m_state.LangText("TrayTip"));
 }
 
 void frmMainMenu::SetTrayTipTime(int32_t minutes)
 {
-    if (TrayIcon1)
-        TrayIcon1->setTip(
-            TrayTipTimeText(minutes, [this](const char* key) { return m_state.LangText(key); }));
+    showTrayTip(TrayTipTimeText(minutes, [this](const char* key) { return m_state.LangText(key); }));
+}
+
+void frmMainMenu::showTrayTip(const QString& tip)
+{
+    // The tip is asked for every second but changes once a minute at most;
+    // each set is a round trip to the tray, so an unchanged tip is left be.
+    if (TrayIcon1 && TrayIcon1->tip() != tip)
+        TrayIcon1->setTip(tip);
 }
 
 void frmMainMenu::SetMenuCaptions()

@@ -100,8 +100,12 @@ void frmNextBreak::Form_Load()
 void frmNextBreak::SetLabel(int32_t seconds)
 {
     const NextBreakLabel label = NextBreakLabelFor(seconds, m_state.timer.NextBreakSpan, NextPrefix);
-    lblNext->setText(label.caption);
-    progressNext->setValue(label.bar);
+    // Called every second: only what changed is set, so nothing is redrawn
+    // for a value that stays.
+    if (lblNext->text() != label.caption)
+        lblNext->setText(label.caption);
+    if (progressNext->value() != label.bar)
+        progressNext->setValue(label.bar);
 }
 
 void frmNextBreak::Form_QueryUnload()

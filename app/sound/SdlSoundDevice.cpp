@@ -36,8 +36,7 @@ SdlSoundDevice::~SdlSoundDevice()
 {
     releaseOutput();
     m_media.clear();
-    if (m_audio == AudioStart::Started)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    stopAudio();
 }
 
 bool SdlSoundDevice::startAudio()
@@ -48,6 +47,10 @@ bool SdlSoundDevice::startAudio()
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kelvara");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             m_audio = AudioStart::Started;
+            // The subsystem runs a device-watching thread of its own: it is
+            // let go with the output once nothing has been heard a while.
+            m_idleSeconds = 0;
+            m_idleTimer.start();
         } else {
             m_audio = AudioStart::Failed;
             qWarning().noquote() << "No sound output:" << SDL_GetError();
@@ -115,6 +118,16 @@ void SdlSoundDevice::releaseOutput()
     m_currentIsWaveform = false;
 }
 
+void SdlSoundDevice::stopAudio()
+{
+    releaseOutput();
+    if (m_audio == AudioStart::Started) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Started again by the next request that needs it.
+        m_audio = AudioStart::NotTried;
+    }
+}
+
 void SdlSoundDevice::checkIdle()
 {
     if (isHearing()) {
@@ -122,7 +135,7 @@ void SdlSoundDevice::checkIdle()
         return;
     }
     if (++m_idleSeconds >= m_idleReleaseSeconds)
-        releaseOutput();
+        stopAudio();
 }
 
 bool SdlSoundDevice::isHearing()

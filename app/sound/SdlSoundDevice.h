@@ -16,8 +16,9 @@ class AudioDecoder;
 //
 // SDL's audio is started on the first request that needs it, never before;
 // a machine where it cannot start has no output device. The output stream
-// is opened when a sound starts and released a few seconds after the last
-// one has ended, so an idle program holds no stream open.
+// is opened when a sound starts; a few seconds after the last one has ended
+// the stream is released and SDL's audio stopped, so an idle program holds
+// no stream open and runs no audio thread.
 //
 // A synchronous waveform request (no SND_ASYNC) ends the sound that plays
 // and returns at once without playing the file: the program sends one only
@@ -43,6 +44,8 @@ public:
     bool isHearing();
     // True while SDL's output stream is open.
     bool isOutputOpen() const { return m_output != 0; }
+    // True while SDL's audio subsystem is running for this output.
+    bool isAudioStarted() const { return m_audio == AudioStart::Started; }
 
 private:
     struct Voice;
@@ -51,6 +54,8 @@ private:
     bool startAudio();
     bool openOutput();
     void releaseOutput();
+    // Releases the output and quits SDL's audio subsystem.
+    void stopAudio();
     void checkIdle();
     // Makes voice the one sound heard (nullptr: silence); the sound it
     // replaces is freed after the output has let go of it.

@@ -53,7 +53,11 @@ void PlaySoundFile(SoundContext& sound, const QString& nameGiven, bool loop)
 
 void StopSound(SoundContext& sound)
 {
-    if (!hasSoundDevice(sound))
+    // With nothing playing the request changes no state, so it goes out
+    // without the device check, which could start the sound output only to
+    // stop nothing.
+    const bool silent = !sound.state.SoundPlaying && sound.state.OpenMediaDevice.isEmpty();
+    if (!silent && !hasSoundDevice(sound))
         return;
     sound.state.SoundPlaying = false;
     if (!sound.state.OpenMediaDevice.isEmpty()) {

@@ -129,6 +129,23 @@ TEST_F(TrayTest, AddingShowsTheIconWithTheFixedTipAndTheMenuWithTheLanguageCapti
     EXPECT_EQ(menu->dash->objectName(), QStringLiteral("dash"));
 }
 
+TEST_F(TrayTest, TheTipIsSetOnlyWhenItsTextChanges)
+{
+    // What the every-second tick asks for across a minute's change and a
+    // break on screen; only the changes reach the tray.
+    const int32_t minutes[] = {12, 12, 12, 11, 11, -1, -1, 11};
+    tray->tips.clear();
+    for (const int32_t m : minutes) {
+        if (m < 0)
+            window->SetTrayTip();
+        else
+            window->SetTrayTipTime(m);
+    }
+    EXPECT_EQ(tray->tips,
+              QStringList({QStringLiteral("12 minutes left"), QStringLiteral("11 minutes left"),
+                           QStringLiteral("Kelvara is stretching"), QStringLiteral("11 minutes left")}));
+}
+
 TEST_F(TrayTest, TipTellsTheTimeToTheNextBreak)
 {
     const struct

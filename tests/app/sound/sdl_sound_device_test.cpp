@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -201,6 +202,39 @@ TEST_F(SdlOutput, TheStreamIsReleasedWhenIdleAndKeptWhilePlaying)
     EXPECT_TRUE(output->isHearing());
 }
 
+TEST_F(SdlOutput, IdleAudioIsQuitWholeAndStartsAgainForTheNextSound)
+{
+    output = std::make_unique<SdlSoundDevice>(1);
+    ASSERT_TRUE(output->PlaySoundA(square(QStringLiteral("first.wav"), 0.2, 1100), SND_ASYNC));
+    EXPECT_TRUE(output->isAudioStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (output->isAudioStarted() && waited.elapsed() < 8000)
+        QTest::qWait(50);
+    EXPECT_FALSE(output->isOutputOpen());
+    EXPECT_FALSE(output->isAudioStarted());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no audio subsystem, so no audio thread, while idle";
+
+    ASSERT_TRUE(output->PlaySoundA(square(QStringLiteral("second.wav"), 0.3, 2200), SND_ASYNC));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    waitUntilSilent();
+    EXPECT_EQ(heard().countLevel(2200), size_t(kRate * 3 / 10))
+        << "the sound after the release is heard whole";
+}
+
+TEST_F(SdlOutput, AQueryAloneDoesNotKeepTheAudioRunning)
+{
+    output = std::make_unique<SdlSoundDevice>(1);
+    EXPECT_EQ(output->waveOutGetNumDevs(), 1);
+    EXPECT_TRUE(output->isAudioStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (output->isAudioStarted() && waited.elapsed() < 8000)
+        QTest::qWait(50);
+    EXPECT_FALSE(output->isAudioStarted());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 // The sound operations on the real output, seen through a recorder.
 class SdlOperations : public SdlOutput
 {
@@ -365,6 +399,27 @@ TEST_F(SdlOperations, MeasuringLeavesTheCurrentSoundPlaying)
     EXPECT_EQ(GetMediaLength(*sound, square(QStringLiteral("q.wav"), 1.0, 100)), 1000);
     EXPECT_TRUE(output->isHearing());
     EXPECT_TRUE(sound->state.SoundPlaying);
+}
+
+TEST_F(SdlOperations, StoppingWhileSilentLeavesTheAudioUnstarted)
+{
+    // Both ways of ending a waveform sound: by "off.wav" and by an empty name.
+    for (const bool withOffWav : {false, true}) {
+        if (withOffWav) {
+            ASSERT_TRUE(WriteSquareWav(folder.filePath(QStringLiteral("off.wav")), 0.1, 100));
+        }
+        StopSound(*sound);
+        EXPECT_FALSE(output->isAudioStarted()) << "off.wav there: " << withOffWav;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "off.wav there: " << withOffWav;
+        EXPECT_FALSE(sound->state.SoundPlaying);
+    }
+    EXPECT_EQ(recorder->requests.size(), 2) << "the stop requests still go out";
+
+    // A sound played after that still starts the audio and is heard.
+    PlaySoundFile(*sound, square(QStringLiteral("after.wav"), 0.2, 3300), false);
+    EXPECT_TRUE(output->isAudioStarted());
+    waitUntilSilent();
+    EXPECT_EQ(heard().countLevel(3300), size_t(kRate / 5));
 }
 
 // A machine on which SDL's audio cannot start has no output device.
