@@ -56,12 +56,12 @@ void LineProcess::stop()
     m_process.waitForFinished(5000);
 }
 
-PrivateSessionBus::~PrivateSessionBus()
+StoppableSessionBus::~StoppableSessionBus()
 {
     stop();
 }
 
-bool PrivateSessionBus::start()
+bool StoppableSessionBus::start()
 {
     if (!installed(QStringLiteral("dbus-daemon")))
         return false;
@@ -76,14 +76,14 @@ bool PrivateSessionBus::start()
     return true;
 }
 
-QDBusConnection PrivateSessionBus::connect()
+QDBusConnection StoppableSessionBus::connect()
 {
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_connections << name;
     return QDBusConnection::connectToBus(m_address, name);
 }
 
-void PrivateSessionBus::stop()
+void StoppableSessionBus::stop()
 {
     for (const QString& name : std::as_const(m_connections))
         QDBusConnection::disconnectFromBus(name);

@@ -28,10 +28,12 @@ private:
     QStringList m_lines;
 };
 
-class PrivateSessionBus
+// A session bus of the test's own that the test can also take away, to see
+// a source lose its bus mid-run.
+class StoppableSessionBus
 {
 public:
-    ~PrivateSessionBus();
+    ~StoppableSessionBus();
     bool start();
     QString address() const { return m_address; }
     // A connection of the test to the bus; closed with the bus.

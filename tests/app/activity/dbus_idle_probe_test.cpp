@@ -72,7 +72,7 @@ protected:
         return probe;
     }
 
-    PrivateSessionBus m_bus;
+    StoppableSessionBus m_bus;
     FakeIdleService m_service;
 };
 

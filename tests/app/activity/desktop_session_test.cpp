@@ -35,7 +35,7 @@ protected:
         return WaitUntil([&] { return !watcher.interface()->isServiceRegistered(name); }, 5000);
     }
 
-    PrivateSessionBus m_bus;
+    StoppableSessionBus m_bus;
     TestXServer m_x;
     QStringList m_said;
 };

@@ -12,7 +12,7 @@
 // offers nothing at all.
 TEST(IdleSource, StartUpSaysWhichSourceIsInUse)
 {
-    PrivateSessionBus bus;
+    StoppableSessionBus bus;
     if (!bus.start())
         GTEST_SKIP() << "dbus-daemon is not installed";
     ASSERT_FALSE(bus.address().isEmpty());
