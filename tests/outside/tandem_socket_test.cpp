@@ -1,5 +1,5 @@
+#include "PlantedFiles.h"
 #include "ProgramRun.h"
-#include "SpecialFiles.h"
 #include "TandemEndpoint.h"
 #include "TandemSocket.h"
 #include "TestFolders.h"

@@ -1,5 +1,5 @@
 #include "CsvExport.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "TestFolders.h"
 #include "ViewerTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "ClipDecoder.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "TestFolders.h"
 
 #include <QImage>

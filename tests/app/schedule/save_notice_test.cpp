@@ -1,7 +1,7 @@
 #include "FakeClock.h"
 #include "KelvaraState.h"
+#include "PlantedFiles.h"
 #include "SaveNotice.h"
-#include "SpecialFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

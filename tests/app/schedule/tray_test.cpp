@@ -3,7 +3,7 @@
 #include "KelvaraState.h"
 #include "NextBreakWindow.h"
 #include "OptionsAnswer.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "StatFileReader.h"
 #include "StatRecord.h"
 #include "SystemTrayIcon.h"

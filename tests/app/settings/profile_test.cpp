@@ -1,5 +1,5 @@
+#include "PlantedFiles.h"
 #include "Profile.h"
-#include "SpecialFiles.h"
 #include "TestFolders.h"
 
 #include <QDir>

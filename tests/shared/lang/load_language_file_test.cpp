@@ -1,6 +1,6 @@
 #include "LanguageFileFormat.h"
 #include "LoadLanguageFile.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "TestFolders.h"
 #include "qpro32.h"
 

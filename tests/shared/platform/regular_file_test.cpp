@@ -1,6 +1,6 @@
+#include "PlantedFiles.h"
 #include "RegularFile.h"
 #include "ReplacementFile.h"
-#include "SpecialFiles.h"
 #include "TestFolders.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "AppendStatRecord.h"
 #include "FillUserAndComputer.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "StatFileReader.h"
 #include "TestFolders.h"
 

@@ -1,5 +1,5 @@
 #include "AppendStatRecord.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "StatFileReader.h"
 #include "TestFolders.h"
 

@@ -1,6 +1,6 @@
 #include "FakeClock.h"
 #include "FillUserAndComputer.h"
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 #include "StatActions.h"
 #include "StatLog.h"
 #include "TestFolders.h"

@@ -1,4 +1,4 @@
-#include "SpecialFiles.h"
+#include "PlantedFiles.h"
 
 #include <QFile>
 
