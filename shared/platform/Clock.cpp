@@ -2,6 +2,14 @@
 
 #include "qpro32.h"
 
+#include <chrono>
+
+qint64 SystemClock::steadyMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 QByteArray CurrentDateText(const Clock& clock)
 {
     return clock.now().date().toString(QStringLiteral("MM-dd-yyyy")).toLatin1();
@@ -26,5 +34,5 @@ int SecondsOfDay(const Clock& clock)
 
 double PlatformTimer(const Clock& clock)
 {
-    return clock.now().time().msecsSinceStartOfDay() / 1000.0;
+    return clock.platformTimer();
 }
