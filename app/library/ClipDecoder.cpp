@@ -163,6 +163,7 @@ bool ClipDecoder::receive(QImage& image, int64_t& frameNumber)
     uint8_t* target[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int targetStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, target, targetStride);
+    m_decoded.fetch_add(1, std::memory_order_relaxed);
 
     const AVStream* stream = m_format->streams[m_stream];
     const int64_t timestamp = m_frame->best_effort_timestamp;

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 struct AVFormatContext;
@@ -50,6 +51,9 @@ public:
     // Back to the first picture; false when that fails.
     bool rewind();
 
+    // How many pictures next has decoded since the decoder was made.
+    int64_t picturesDecoded() const { return m_decoded.load(std::memory_order_relaxed); }
+
 private:
     void close();
     bool receive(QImage& image, int64_t& frameNumber);
@@ -65,4 +69,5 @@ private:
     int64_t m_startTime = 0;   // the first timestamp, in the stream's time base
     int64_t m_lastNumber = -1; // the number of the picture decoded last
     bool m_draining = false;
+    std::atomic<int64_t> m_decoded{0}; // read by the interface while a thread decodes
 };

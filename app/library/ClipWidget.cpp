@@ -22,19 +22,46 @@ bool ClipWidget::openClip(const QString& path)
 {
     pause();
     waitPending();
+    m_replaying = false;
+    m_kept.drop();
     if (!m_decoder.open(path))
         return false;
     m_clipSize = m_decoder.frameSize();
     m_frameRate = m_decoder.frameRate();
+    m_length = m_decoder.frameCount();
+    m_kept.start(m_clipSize, m_length);
     decodePending();
     if (!m_hasPending)
         return false;
-    std::swap(m_shown, m_pending);
+    showPending();
     m_position = 0;
-    m_length = m_decoder.frameCount();
     fetchPending();
     update();
     return true;
+}
+
+void ClipWidget::showPending()
+{
+    std::swap(m_shown, m_pending);
+    if (!m_replaying)
+        m_kept.keep(m_shown, m_pendingNumber);
+}
+
+bool ClipWidget::startOver()
+{
+    if (!m_replaying)
+        m_kept.finish();
+    if (m_kept.isWhole()) {
+        m_replaying = true;
+        m_replayNext = 0;
+        fetchPending();
+        return m_hasPending;
+    }
+    m_kept.drop();
+    if (!m_decoder.rewind())
+        return false;
+    decodePending();
+    return m_hasPending;
 }
 
 void ClipWidget::decodePending()
@@ -45,6 +72,15 @@ void ClipWidget::decodePending()
 void ClipWidget::fetchPending()
 {
     waitPending();
+    if (m_replaying) {
+        m_hasPending = m_replayNext < m_kept.count();
+        if (m_hasPending) {
+            m_pending = m_kept.picture(m_replayNext);
+            m_pendingNumber = m_kept.number(m_replayNext);
+            ++m_replayNext;
+        }
+        return;
+    }
     m_fetch = std::async(std::launch::async, [this] { return m_decoder.next(m_pending, m_pendingNumber); });
 }
 
@@ -128,7 +164,7 @@ void ClipWidget::showNextFrame()
     waitPending();
     const int64_t next = m_position + 1;
     if (m_hasPending && m_pendingNumber <= next) {
-        std::swap(m_shown, m_pending);
+        showPending();
         m_position = next;
         fetchPending();
         update();
@@ -136,16 +172,11 @@ void ClipWidget::showNextFrame()
     }
     if (!m_hasPending && (m_length <= 0 || next >= m_length)) {
         // The end of the clip.
-        if (!m_repeat || !m_decoder.rewind()) {
+        if (!m_repeat || !startOver()) {
             pause();
             return;
         }
-        decodePending();
-        if (!m_hasPending) {
-            pause();
-            return;
-        }
-        std::swap(m_shown, m_pending);
+        showPending();
         m_position = 0;
         fetchPending();
         update();

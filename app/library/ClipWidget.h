@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipDecoder.h"
+#include "ClipFrameStore.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,7 +19,9 @@
 //
 // The picture after the one on screen is decoded ahead on a thread of its
 // own, so decoding never holds the interface up; only when it takes longer
-// than a frame does the next move wait for it.
+// than a frame does the next move wait for it. The pictures of a short clip
+// are kept after the first pass (see ClipFrameStore), so that it loops
+// without decoding again.
 class ClipWidget final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +49,10 @@ public:
     double frameRate() const { return m_frameRate; }
     QSize clipSize() const { return m_clipSize; }
     const QImage& frame() const { return m_shown; }
+    // How many pictures of the clip were decoded so far.
+    int64_t picturesDecoded() const { return m_decoder.picturesDecoded(); }
+    // True once the loop plays the kept pictures instead of decoding.
+    bool playsKeptPictures() const { return m_replaying; }
 
     // The play timer's tick: moves on by one frame. Public, so that a test
     // or a benchmark can step the clip without waiting.
@@ -64,6 +71,10 @@ private:
     void waitPending();
     // Decodes the next picture into m_pending at once.
     void decodePending();
+    // Puts the pending picture on screen, keeping it when the clip is kept.
+    void showPending();
+    // Starts the next pass of the loop at frame 0; false when it cannot.
+    bool startOver();
     void fitToHost();
 
     ClipDecoder m_decoder;
@@ -74,6 +85,9 @@ private:
     std::future<bool> m_fetch; // the decoding of m_pending under way
     int64_t m_pendingNumber = 0;
     bool m_hasPending = false; // false once the decoder reached the end
+    ClipFrameStore m_kept;     // the pictures of the first pass
+    bool m_replaying = false;  // the pictures come from m_kept, not the decoder
+    size_t m_replayNext = 0;   // index in m_kept of the picture after m_pending
     int64_t m_position = 0;
     int64_t m_length = -1; // frames announced by the clip, -1 unknown
     bool m_repeat = false;

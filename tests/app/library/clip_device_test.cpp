@@ -1,5 +1,6 @@
 #include "ClipDeviceFfmpeg.h"
 #include "ClipFixtures.h"
+#include "ClipFrameStore.h"
 #include "ClipWidget.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -204,6 +206,76 @@ TEST_F(ClipDeviceTest, EmptyChunksRepeatThePictureButCountAsFrames)
         EXPECT_EQ(clips.position(id), step % 10) << step;
         EXPECT_EQ(painted(id), pictures[step]) << step;
     }
+}
+
+TEST_F(ClipDeviceTest, AShortLoopDecodesEachPictureOnceAndShowsTheSamePicturesOnEveryPass)
+{
+    struct Case
+    {
+        const char* name;
+        int frames;
+        std::set<int> gaps; // frames without a picture of their own
+    };
+    const Case cases[] = {
+        {"every frame a picture", 12, {}},
+        {"empty chunks between pictures", 10, {3, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("loop%1.avi").arg(c.frames));
+        ASSERT_TRUE(WriteNumberedRleClip(path, c.frames, 10, 64, 48, c.gaps));
+        const int16_t id = openIn(path);
+        ASSERT_NE(id, 0);
+        ClipWidget* clip = clips.clipWidget(id);
+        clips.play(id, true);
+        clips.pause(id);
+        std::vector<QImage> firstPass{clip->grab().toImage()};
+        for (int step = 1; step < c.frames; ++step) {
+            clip->showNextFrame();
+            firstPass.push_back(clip->grab().toImage());
+        }
+        EXPECT_FALSE(clip->playsKeptPictures());
+        for (int pass = 2; pass <= 3; ++pass) {
+            for (int frame = 0; frame < c.frames; ++frame) {
+                clip->showNextFrame();
+                ASSERT_EQ(clips.position(id), frame) << "pass " << pass;
+                ASSERT_EQ(clip->grab().toImage(), firstPass[static_cast<size_t>(frame)])
+                    << "pass " << pass << ", frame " << frame;
+            }
+        }
+        EXPECT_TRUE(clip->playsKeptPictures());
+        EXPECT_EQ(clip->picturesDecoded(), c.frames - static_cast<int>(c.gaps.size()));
+        EXPECT_TRUE(clips.close(id));
+    }
+}
+
+TEST_F(ClipDeviceTest, AClipTooLargeToKeepIsDecodedAgainOnEveryPass)
+{
+    constexpr int frames = 14;
+    const QSize size(1280, 720);
+    ASSERT_GT(ClipFrameStore::bytesFor(size, frames), ClipFrameStore::kMaxBytes);
+    const QString path =
+        MakeNumberedClip(folder.filePath(QStringLiteral("large.avi")),
+                         {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"),
+                          QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")},
+                         frames, 10, size);
+    ASSERT_FALSE(path.isEmpty());
+    const int16_t id = openIn(path);
+    ASSERT_NE(id, 0);
+    ClipWidget* clip = clips.clipWidget(id);
+    EXPECT_EQ(clip->clipSize(), size);
+    clips.play(id, true);
+    clips.pause(id);
+    for (int step = 1; step <= 2 * frames + 2; ++step) {
+        clip->showNextFrame();
+        ASSERT_EQ(clips.position(id), step % frames) << "step " << step;
+        ASSERT_EQ(painted(id), step % frames) << "step " << step;
+    }
+    EXPECT_FALSE(clip->playsKeptPictures());
+    // Three passes begun: every picture of the first two, and the first
+    // pictures of the third (one of them perhaps still being decoded ahead).
+    EXPECT_GE(clip->picturesDecoded(), 2 * frames + 3);
+    EXPECT_LE(clip->picturesDecoded(), 2 * frames + 4);
 }
 
 TEST_F(ClipDeviceTest, EachOpenIsANewDeviceAndAClosedOneNoLongerAnswers)
