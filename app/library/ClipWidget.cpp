@@ -42,7 +42,10 @@ bool ClipWidget::openClip(const QString& path)
 
 void ClipWidget::showPending()
 {
+    const QSize before = m_shown.size();
     std::swap(m_shown, m_pending);
+    if (m_shown.size() != before || m_shown.format() != m_pending.format())
+        updateOpaque();
     if (!m_replaying)
         m_kept.keep(m_shown, m_pendingNumber);
 }
@@ -186,17 +189,33 @@ void ClipWidget::showNextFrame()
     m_position = next;
 }
 
+QRect ClipWidget::pictureRect() const
+{
+    QSize size = m_shown.size();
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void ClipWidget::updateOpaque()
+{
+    const bool covers = !m_shown.isNull() && !m_shown.hasAlphaChannel() && pictureRect() == rect();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+        setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void ClipWidget::resizeEvent(QResizeEvent* event)
+{
+    updateOpaque();
+    QWidget::resizeEvent(event);
+}
+
 void ClipWidget::paintEvent(QPaintEvent*)
 {
     if (m_shown.isNull())
         return;
     QPainter painter(this);
-    // The picture at its own size in the middle; scaled down to fit when
-    // the window is smaller.
-    QSize size = m_shown.size();
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    const QRect target = pictureRect();
     if (target.size() != m_shown.size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_shown);

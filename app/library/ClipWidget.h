@@ -60,6 +60,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +77,12 @@ private:
     // Starts the next pass of the loop at frame 0; false when it cannot.
     bool startOver();
     void fitToHost();
+    // Where the picture is painted: at its own size in the middle, scaled
+    // down to fit when the window is smaller.
+    QRect pictureRect() const;
+    // A picture that covers the whole window is all there is to paint: the
+    // windows beneath it are then not painted again for every frame.
+    void updateOpaque();
 
     ClipDecoder m_decoder;
     QSize m_clipSize;

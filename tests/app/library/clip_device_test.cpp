@@ -3,6 +3,7 @@
 #include "ClipFrameStore.h"
 #include "ClipWidget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -318,6 +319,56 @@ TEST_F(ClipDeviceTest, TheClipWindowCoversItsHostAndFollowsItsSize)
     EXPECT_NE(qGray(grab.pixel(5, 5)), 6 * kGreyStep) << "nothing of the picture in the corner";
     clips.put(id, QRect(0, 0, 64, 48));
     EXPECT_EQ(clip->geometry(), QRect(0, 0, 64, 48));
+}
+
+TEST_F(ClipDeviceTest, AFramePaintsTheWindowsBeneathOnlyWhereThePictureLeavesThemVisible)
+{
+    // Counts the paints of the clip's host.
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    struct Case
+    {
+        const char* what;
+        QSize host;
+        bool hostPainted;
+    };
+    const Case cases[] = {
+        {"the picture covers its host", QSize(64, 48), false},
+        {"the host is larger than the picture", QSize(128, 96), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picAni->resize(c.host);
+        const int16_t id = openIn(mjpeg(QStringLiteral("paint.avi")));
+        ASSERT_NE(id, 0);
+        ClipWidget* clip = clips.clipWidget(id);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        picAni->installEventFilter(&counter);
+        for (int i = 1; i <= 5; ++i) {
+            clip->showNextFrame();
+            QCoreApplication::processEvents();
+        }
+        picAni->removeEventFilter(&counter);
+        EXPECT_EQ(counter.paints > 0, c.hostPainted) << counter.paints << " paints";
+        // Either way the window shows the frame on screen, with the host's
+        // background around a smaller picture.
+        const QImage shown = window->grab().toImage().copy(picAni->geometry());
+        const QRect picture((c.host.width() - 64) / 2, (c.host.height() - 48) / 2, 64, 48);
+        EXPECT_EQ(NumberShown(shown.copy(picture)), 5);
+        if (c.hostPainted) {
+            EXPECT_EQ(shown.pixel(1, 1), window->grab().toImage().pixel(picAni->x() - 1, picAni->y() - 1))
+                << "the host's background in the corner";
+        }
+        clips.close(id);
+    }
 }
 
 } // namespace
