@@ -158,7 +158,9 @@ bool ClipDecoder::receive(QImage& image, int64_t& frameNumber)
         return false;
     const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
     sws_setColorspaceDetails(m_scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-    if (image.size() != QSize(width, height) || image.format() != QImage::Format_RGB32)
+    // A picture still shared (kept by the player) is not copied only to be
+    // overwritten: the new picture gets memory of its own.
+    if (image.size() != QSize(width, height) || image.format() != QImage::Format_RGB32 || !image.isDetached())
         image = QImage(width, height, QImage::Format_RGB32);
     uint8_t* target[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int targetStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};

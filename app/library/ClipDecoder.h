@@ -42,7 +42,7 @@ public:
     int64_t frameCount() const;
 
     // Decodes the next picture into image (RGB32, reused when it has the
-    // size) and its frame number counted from 0. Frames that repeat the
+    // size and is not shared) and its frame number counted from 0. Frames that repeat the
     // picture before them (empty chunks) have no picture of their own, so
     // the numbers may jump. A picture beyond kMaxFrameSide is passed over
     // without being decoded. False at the end of the clip.

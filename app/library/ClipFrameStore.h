@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The pictures of one pass through a clip, kept so that the clip loops
@@ -21,6 +22,11 @@ public:
     // of frames its header announces (-1 when it does not say). Keeps
     // nothing when that many pictures would not fit.
     void start(QSize size, int64_t frames);
+    // A picture to decode the next picture to be kept into: memory set
+    // aside at start for the whole clip when its length is known, so that
+    // the pass does not ask for new memory picture by picture; a null image
+    // when there is none.
+    QImage nextSlot() const;
     // Keeps the picture of frame number; lets go of everything once the
     // pictures kept no longer fit.
     void keep(const QImage& picture, int64_t number);
@@ -47,6 +53,11 @@ private:
         int64_t number = 0;
     };
     std::vector<Kept> m_kept;
+    // The memory of the pictures of a clip whose length is known, freed
+    // when the last picture in it is gone.
+    std::shared_ptr<uchar> m_slab;
+    QSize m_slotSize;
+    int64_t m_slots = 0;
     qint64 m_bytes = 0;
     bool m_keeping = false;
     bool m_whole = false;

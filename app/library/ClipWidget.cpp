@@ -69,6 +69,7 @@ bool ClipWidget::startOver()
 
 void ClipWidget::decodePending()
 {
+    takeSlot();
     m_hasPending = m_decoder.next(m_pending, m_pendingNumber);
 }
 
@@ -84,7 +85,15 @@ void ClipWidget::fetchPending()
         }
         return;
     }
+    takeSlot();
     m_fetch = std::async(std::launch::async, [this] { return m_decoder.next(m_pending, m_pendingNumber); });
+}
+
+void ClipWidget::takeSlot()
+{
+    QImage slot = m_kept.nextSlot();
+    if (!slot.isNull())
+        m_pending = std::move(slot);
 }
 
 void ClipWidget::waitPending()

@@ -70,6 +70,9 @@ private:
     // Waits for that decoding (if any) to finish; afterwards the decoder and
     // m_pending belong to this thread again.
     void waitPending();
+    // Lets the next picture be decoded into the memory set aside for the
+    // kept pictures, when there is such memory.
+    void takeSlot();
     // Decodes the next picture into m_pending at once.
     void decodePending();
     // Puts the pending picture on screen, keeping it when the clip is kept.

@@ -64,3 +64,27 @@ TEST(ClipFrameStore, AStartOverLetsGoOfThePreviousClip)
     EXPECT_EQ(store.count(), 0u);
     EXPECT_EQ(store.bytes(), 0);
 }
+
+TEST(ClipFrameStore, DecodesIntoMemorySetAsideOnlyWhenTheLengthIsKnown)
+{
+    const QSize size(16, 8);
+    ClipFrameStore store;
+    store.start(size, 2);
+    QImage held;
+    for (int n = 0; n < 2; ++n) {
+        QImage slot = store.nextSlot();
+        ASSERT_FALSE(slot.isNull());
+        EXPECT_EQ(slot.size(), size);
+        EXPECT_EQ(slot.format(), QImage::Format_RGB32);
+        slot.fill(QColor(10 * (n + 1), 0, 0));
+        store.keep(slot, n);
+        held = slot;
+    }
+    EXPECT_TRUE(store.nextSlot().isNull()) << "no memory beyond the announced length";
+    EXPECT_NE(store.picture(0).constBits(), store.picture(1).constBits());
+    store.finish();
+    // A picture still on screen keeps its memory when the store starts over.
+    store.start(size, -1);
+    EXPECT_TRUE(store.nextSlot().isNull());
+    EXPECT_EQ(held.pixel(15, 7), QColor(20, 0, 0).rgb());
+}
