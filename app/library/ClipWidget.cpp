@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 ClipWidget::ClipWidget(QWidget* parent) : QWidget(parent)
 {
+    m_decoding.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ClipWidget::onTimer);
@@ -86,7 +88,9 @@ void ClipWidget::fetchPending()
         return;
     }
     takeSlot();
-    m_fetch = std::async(std::launch::async, [this] { return m_decoder.next(m_pending, m_pendingNumber); });
+    auto decoded = std::make_shared<std::promise<bool>>();
+    m_fetch = decoded->get_future();
+    m_decoding.start([this, decoded] { decoded->set_value(m_decoder.next(m_pending, m_pendingNumber)); });
 }
 
 void ClipWidget::takeSlot()

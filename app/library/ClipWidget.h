@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -109,4 +110,8 @@ private:
 
     QRect m_placement;
     QPointer<QWidget> m_host;
+
+    // The decoding thread, kept between pictures rather than started for
+    // each; last, so that it ends before the decoder and the pictures go.
+    QThreadPool m_decoding;
 };
