@@ -20,16 +20,15 @@
 
 namespace {
 
-// Qt's own options of a program with windows, which the window is left to
-// take; the first group takes a value (as the next argument or after "=").
+// Qt's own options of a program with windows, and the language the window
+// speaks, which the window is left to take; the first group takes a value
+// (as the next argument or after "=").
 const QStringList kWindowOptionsWithValue = {
-    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
-    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
-    QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
-    QStringLiteral("qwindowicon"),     QStringLiteral("qwindowtitle"),
-    QStringLiteral("title"),           QStringLiteral("session"),
-    QStringLiteral("display"),         QStringLiteral("name"),
-    QStringLiteral("style"),           QStringLiteral("stylesheet"),
+    QStringLiteral("language"),      QStringLiteral("platform"),    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),
+    QStringLiteral("geometry"),      QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),         QStringLiteral("session"),     QStringLiteral("display"),
+    QStringLiteral("name"),          QStringLiteral("style"),       QStringLiteral("stylesheet"),
     QStringLiteral("qmljsdebugger")};
 const QStringList kWindowFlags = {QStringLiteral("reverse"),     QStringLiteral("nograb"),
                                   QStringLiteral("dograb"),      QStringLiteral("sync"),

@@ -17,8 +17,6 @@ namespace {
 constexpr std::chrono::milliseconds kTakeInterval(25);
 constexpr size_t kRowsPerTake = 262144;
 
-const char* const kColumnTitles[] = {"Date", "Time", "Action", "User", "Machine"};
-
 QString nameText(const char* field)
 {
     const TrimmedBytes name = TrimmedField(field, StatRecord::kNameSize);
@@ -247,5 +245,11 @@ QVariant StatReportModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 5)
         return {};
-    return QString::fromLatin1(kColumnTitles[section]);
+    return m_columnTitles[static_cast<size_t>(section)];
+}
+
+void StatReportModel::setColumnTitles(const ColumnTitles& titles)
+{
+    m_columnTitles = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titles.size()) - 1);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ActionNames.h"
+#include "ColumnTitles.h"
 #include "DateRange.h"
 #include "DayTally.h"
 #include "KeptRecordIndex.h"
+#include "LangTable.h"
 #include "NameFilter.h"
 #include "NamesSeen.h"
 #include "StatFileScan.h"
@@ -44,6 +46,8 @@ public:
     ~StatReportModel() override;
 
     void setActionNames(const ActionNameTable& names);
+    // The titles of the columns; English until set.
+    void setColumnTitles(const ColumnTitles& titles);
 
     // Empties the list, ending a pass that is under way.
     void clear();
@@ -109,6 +113,7 @@ private:
     const char* recordBytes(uint32_t recordNumber) const;
 
     ActionNameTable m_actionNames;
+    ColumnTitles m_columnTitles = LoadColumnTitles(LangTable{});
     QString m_path;
     mutable QFile m_file;
     int m_recordCount = 0;

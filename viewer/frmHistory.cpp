@@ -5,11 +5,36 @@
 #include "FormPlacement.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The width of a calendar whose seven columns each hold the longest short day
+// name of its locale with the margins of a cell: Qt's own size leaves the
+// German "Mo." cut when the dialog is no wider than its buttons.
+int CalendarWidthForDayNames(const QCalendarWidget& calendar)
+{
+    QFont font = calendar.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QLocale locale = calendar.locale();
+    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max({widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)),
+                           metrics.horizontalAdvance(locale.standaloneDayName(day, QLocale::ShortFormat))});
+    constexpr int kCellMargins = 12;
+    constexpr int kFrame = 4;
+    return 7 * (widest + kCellMargins) + kFrame;
+}
+
+} // namespace
 
 frmHistory::frmHistory(DateRange& range, const Clock& clock, const LangTable& language, QWidget* parent)
     : QDialog(parent), m_range(range)
@@ -66,6 +91,8 @@ frmHistory::frmHistory(DateRange& range, const Clock& clock, const LangTable& la
     const auto [first, last] = MonthBounds(clock.now().date());
     calDate[0]->setSelectedDate(first);
     calDate[1]->setSelectedDate(last);
+    for (QCalendarWidget* calendar : calDate)
+        calendar->setMinimumWidth(CalendarWidthForDayNames(*calendar));
     adjustSize();
     CenterForm(this);
 }

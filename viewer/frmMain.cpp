@@ -77,6 +77,7 @@ frmMain::frmMain(const Clock& clock, QString programFolder, QWidget* parent, con
 
     ActionNames = LoadActionNames(m_language);
     m_model.setActionNames(ActionNames);
+    m_model.setColumnTitles(LoadColumnTitles(m_language));
     m_chartTexts = LoadChartTexts(m_language, ActionNames);
     connect(&m_model, &StatReportModel::countsChanged, this, &frmMain::showCounts);
     connect(&m_model, &StatReportModel::tallyReady, this, &frmMain::passOver);

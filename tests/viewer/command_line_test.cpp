@@ -100,6 +100,9 @@ TEST(CommandLineChoice, OnlyTheExportOptionsLeaveTheWindowOut)
         {{"tallyvue", "-platform", "offscreen", "-x"}, true},
         {{"tallyvue", "-"}, true},
         {{"tallyvue", "--chart", "x.png"}, true},
+        {{"tallyvue", "--language", "de"}, false},
+        {{"tallyvue", "--language=fr", "-style", "Fusion"}, false},
+        {{"tallyvue", "--language", "nl", "--export", "x.csv"}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WantsCommandLine(c.arguments), c.commandLine) << c.arguments.join(' ').toStdString();

@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -153,6 +154,32 @@ TEST_F(ReportWindow, ControlsCarryTheirNamesCaptionsAndTips)
     EXPECT_EQ(window->lblNow->text(), QStringLiteral(" 0"));
 }
 
+TEST_F(ReportWindow, ColumnTitlesComeFromTheLanguageFileAndStayEnglishWhereItHasNone)
+{
+    struct Case
+    {
+        QByteArray lines;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"ColumnDate,,Datum\r\nColumnTime,,Uhrzeit\r\nColumnAction,,Aktion\r\n"
+         "ColumnUser,,Benutzer\r\nColumnMachine,,Rechner\r\n",
+         {"Datum", "Uhrzeit", "Aktion", "Benutzer", "Rechner"}},
+        {"ColumnTime,,Heure\r\nColumnMachine,,Ordinateur\r\n",
+         {"Date", "Heure", "Action", "User", "Ordinateur"}},
+        {"ColumnUser,,\r\n", {"Date", "Time", "Action", "User", "Machine"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteTallyLanguage(folder.path(), TestLanguageBody() + c.lines));
+        auto window = open(false);
+        const QAbstractItemModel* model = window->lstReport->model();
+        QStringList titles;
+        for (int column = 0; column < model->columnCount(); ++column)
+            titles << model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, c.titles) << c.lines.constData();
+    }
+}
+
 TEST_F(ReportWindow, ListsEveryCodeButCountsOnlyTheFiveOutcomes)
 {
     const int day = Day("2024-02-10");
@@ -225,6 +252,33 @@ TEST_F(ReportWindow, DateDialogOpensOnTheWholeCurrentMonth)
     EXPECT_EQ(common.calDate[1]->selectedDate(), QDate(2023, 2, 28));
     EXPECT_EQ(range.From, 5) << "loading the dialog changes no range";
     EXPECT_EQ(common.lblTo->text(), QStringLiteral("To:")) << "as designed without texts";
+}
+
+TEST_F(ReportWindow, DateDialogsCalendarsShowWholeDayNamesInEveryLanguage)
+{
+    // The dialog is as narrow as its buttons allow; the calendars' columns
+    // must still hold the day names of the desktop's language.
+    const QLocale before;
+    for (const char* name : {"de_DE", "fr_FR", "es_ES", "nl_NL", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        DateRange range;
+        frmHistory dialog(range, clock, LangTable());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (QCalendarWidget* calendar : dialog.calDate) {
+            const auto* days = calendar->findChild<QTableView*>();
+            ASSERT_NE(days, nullptr);
+            const QFontMetrics metrics(days->font());
+            for (int column = 0; column < 7; ++column) {
+                const QString header = days->model()->index(0, column).data().toString();
+                EXPECT_FALSE(header.isEmpty());
+                // The cell keeps a margin of a few pixels on either side.
+                EXPECT_GE(days->columnWidth(column), metrics.horizontalAdvance(header) + 8)
+                    << name << " " << qPrintable(header);
+            }
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ReportWindow, ARangeListsBothEndsInclusiveAndAllDatesListsEverything)

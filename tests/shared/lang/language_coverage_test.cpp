@@ -163,12 +163,13 @@ QStringList literalArguments(const QString& source, qsizetype open)
 // The message keys a program looks up: the literals handed to the lookups
 // (LangText and the lookup functions passed around as lang or langText,
 // and ShowDialogMessage, which looks its key up) in its own code and in the
-// shared code, and the keys returned by the functions that name a language
-// key (StatActionLanguageKey) when its own code calls them.
+// shared code, the key handed to ViewerText (not the English text it falls
+// back on), and the keys returned by the functions that name a
+// language key (StatActionLanguageKey) when its own code calls them.
 QSet<QByteArray> lookedUpKeys(const QStringList& ownFiles, const QStringList& sharedFiles)
 {
     static const QRegularExpression call(
-        QStringLiteral(R"re(\b(LangText|LangTextBytes|langText|lang|ShowDialogMessage)\s*\()re"));
+        QStringLiteral(R"re(\b(LangText|LangTextBytes|langText|lang|ShowDialogMessage|ViewerText)\s*\()re"));
     static const QRegularExpression keyFunction(QStringLiteral(R"re((\w*LanguageKey)\s*\([^;{)]*\)\s*\{)re"));
     static const QRegularExpression keyFunctionCall(QStringLiteral(R"re(\b(\w*LanguageKey)\s*\()re"));
     static const QRegularExpression returned(QStringLiteral(R"re(return\s+"([^"]*)"\s*;)re"));
@@ -184,7 +185,10 @@ QSet<QByteArray> lookedUpKeys(const QStringList& ownFiles, const QStringList& sh
         auto calls = call.globalMatch(source);
         while (calls.hasNext()) {
             const auto match = calls.next();
-            for (const QString& literal : literalArguments(source, match.capturedEnd() - 1))
+            QStringList literals = literalArguments(source, match.capturedEnd() - 1);
+            if (match.captured(1) == QLatin1String("ViewerText"))
+                literals = literals.mid(0, 1);
+            for (const QString& literal : literals)
                 if (isKey(literal))
                     keys.insert(literal.toUtf8().toLower());
         }
