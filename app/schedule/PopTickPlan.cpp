@@ -33,7 +33,7 @@ qint64 MsToNextPopTick(const QDateTime& now, const PopTickInputs& in, int maxSec
     // From the current second on: something the tick reads may have
     // changed since the last tick (a smart-timer shift, the clock set,
     // the settings), and then the tick runs now.
-    for (int k = 0; k < maxSeconds; ++k) {
+    for (int k = in.thisSecondDone ? 1 : 0; k < maxSeconds; ++k) {
         const BreakContext ctx = breakContextFrom(MomentClock(second.addSecs(k)), in.breakTimes);
         int16_t day = in.lastPop.day;
         int32_t seconds = in.lastPop.seconds;

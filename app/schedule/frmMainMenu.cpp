@@ -513,7 +513,7 @@ void frmMainMenu::tmrPop_Timer()
 {
     // Whatever the tick does, a timer it leaves running waits for the next
     // moment that matters.
-    const auto rearm = qScopeGuard([this] { armPopTick(); });
+    const auto rearm = qScopeGuard([this] { armPopTick(PopArmFrom::NextSecond); });
     BreakWindowsState& windows = m_state.windows;
     if (windows.ControlShowing || windows.DoneShowing)
         return;
@@ -684,10 +684,10 @@ void frmMainMenu::Hibernate()
     tmrPop.start();
     SetTrayTipTime(
         NextBreakMinutes(breakContextFrom(m_state.clock, m_state.settings.TimeToStretch), timer.WaitMinutes));
-    armPopTick();
+    armPopTick(PopArmFrom::NextSecond);
 }
 
-void frmMainMenu::armPopTick()
+void frmMainMenu::armPopTick(PopArmFrom from)
 {
     if (!tmrPop.isActive())
         return;
@@ -709,7 +709,8 @@ void frmMainMenu::armPopTick()
                                      timer.PlainIntervalNext,
                                      m_state.settings.TimeToStretch,
                                      m_tipMinutes,
-                                     windows.NextBreakShowing && m_nextBreak->nextBreakWindow() != nullptr});
+                                     windows.NextBreakShowing && m_nextBreak->nextBreakWindow() != nullptr,
+                                     from == PopArmFrom::NextSecond});
     }
     tmrPop.start(static_cast<int>(std::clamp<qint64>(wait, 0, PopTickMaxSeconds * 1000)));
 }

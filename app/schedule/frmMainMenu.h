@@ -98,8 +98,14 @@ public:
     void tmrPop_Timer();
     // Arms a running tmrPop for the next moment at which its tick would
     // decide or show something new; a stopped tmrPop stays stopped. Called
-    // after each tick and whenever what the tick reads changes outside it.
-    void armPopTick();
+    // after each tick, on going to sleep (both: from the next second on)
+    // and whenever what the tick reads changes outside it (from now on).
+    enum class PopArmFrom
+    {
+        Now,
+        NextSecond,
+    };
+    void armPopTick(PopArmFrom from = PopArmFrom::Now);
     // Notices a change of the wall clock between two ticks; tests hand in
     // their own monotonic time.
     ClockJumpWatch& popClockWatch() { return m_popClockWatch; }
