@@ -36,9 +36,12 @@ TEST(PopTickPlan, WaitsForTheFirstSecondThatChangesSomething)
         {"no wait", tenFortyMs, at(0, 10, 0), 0, {}, 30, false, 60 * 1000 - 400},
     };
     for (const auto& c : cases) {
-        const PopTickInputs in{momentOf(c.lastPop), c.waitMinutes, false,
-                               c.breakTimes,        c.tipMinutes,  c.countdown};
+        PopTickInputs in{momentOf(c.lastPop), c.waitMinutes, false, c.breakTimes, c.tipMinutes, c.countdown};
         EXPECT_EQ(MsToNextPopTick(c.now, in), c.waitMs) << c.what;
+        // After a tick, or on going to sleep, the current second is done.
+        in.thisSecondDone = true;
+        EXPECT_EQ(MsToNextPopTick(c.now, in), c.waitMs > 0 ? c.waitMs : 1000 - c.now.time().msec())
+            << c.what << ", this second done";
     }
 }
 
