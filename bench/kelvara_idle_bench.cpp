@@ -1,11 +1,13 @@
 // What kelvara costs while it sleeps in the tray: started with -STARTUP on
 // a private X server (Xvfb, with openbox and trayer when they are there) and
-// a fresh home, left to settle, then watched for a fixed window. Prints the
-// wake-ups per second of each thread (voluntary and involuntary context
-// switches), the CPU seconds per minute and the unique and proportional
-// memory.
+// a fresh home, left to settle, then watched for a fixed window; with the
+// countdown window hidden and with it shown, each the median of several
+// runs. Prints the wake-ups per second of each thread (voluntary and
+// involuntary context switches), the CPU seconds per minute, the unique and
+// proportional memory and the time from launch to idle (the last CPU time
+// spent before a quiet second).
 //
-// kelvara_idle_bench [kelvara binary] [seconds watched] [X display]
+// kelvara_idle_bench [kelvara binary] [seconds watched] [X display] [runs]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -111,6 +114,149 @@ void stop(std::unique_ptr<QProcess>& process)
     process.reset();
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Seconds from the start until the process last used CPU time before a
+// second without any: when it has settled in the tray.
+double launchToIdle(qint64 pid, const QElapsedTimer& sinceStart)
+{
+    double lastCpu = cpuSeconds(pid);
+    double lastChange = sinceStart.elapsed() / 1000.0;
+    while (sinceStart.elapsed() < 15000) {
+        QThread::msleep(5);
+        const double cpu = cpuSeconds(pid);
+        const double t = sinceStart.elapsed() / 1000.0;
+        if (cpu != lastCpu) {
+            lastCpu = cpu;
+            lastChange = t;
+        } else if (t - lastChange >= 1.0) {
+            break;
+        }
+    }
+    return lastChange;
+}
+
+// The countdown window on or off in a fresh home: kelvara writes its
+// settings store at the first start, and the flag is changed in it.
+bool setCountdown(const QString& configHome, bool shown)
+{
+    QFile store(configHome + QStringLiteral("/Veltrix/Kelvara.reg"));
+    if (!store.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = store.readAll();
+    store.close();
+    const QByteArray name = "\"ShowCountdown\"=";
+    const qsizetype at = text.indexOf(name);
+    const qsizetype end = text.indexOf('\r', at);
+    if (at < 0 || end < 0)
+        return false;
+    text.replace(at, end - at, name + (shown ? "dword:00000001" : "dword:00000000"));
+    if (!store.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return store.write(text) == text.size();
+}
+
+struct RunFigures
+{
+    QMap<QString, double> wakeupsByThread; // by thread name
+    double total = 0;
+    double cpuPerMinute = 0;
+    double ussMiB = 0;
+    double pssMiB = 0;
+    double launchToIdle = 0;
+    bool ok = false;
+};
+
+RunFigures measure(const QString& kelvara, const QProcessEnvironment& base, int seconds, bool countdownShown)
+{
+    RunFigures figures;
+    QTemporaryDir home;
+    QProcessEnvironment env = base;
+    const QString config = home.filePath(QStringLiteral("config"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+
+    // The first start writes the settings store.
+    std::unique_ptr<QProcess> first = start(kelvara, {QStringLiteral("-STARTUP")}, env);
+    if (!first)
+        return figures;
+    QThread::msleep(3000);
+    stop(first);
+    if (!setCountdown(config, countdownShown))
+        std::printf("  (no settings store to change: the countdown keeps its default)\n");
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    std::unique_ptr<QProcess> program = start(kelvara, {QStringLiteral("-STARTUP")}, env);
+    if (!program)
+        return figures;
+    const qint64 pid = program->processId();
+    figures.launchToIdle = launchToIdle(pid, sinceStart);
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 5000 - sinceStart.elapsed())));
+
+    const QMap<QString, ThreadSwitches> before = threadSwitches(pid);
+    const double cpuBefore = cpuSeconds(pid);
+    QElapsedTimer watched;
+    watched.start();
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    const double elapsed = watched.elapsed() / 1000.0;
+    const QMap<QString, ThreadSwitches> after = threadSwitches(pid);
+    const double cpuAfter = cpuSeconds(pid);
+    const auto [uss, pss] = memoryKiB(pid);
+    figures.ok = program->state() == QProcess::Running;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const long long firstCount = before.contains(it.key()) ? before[it.key()].switches : 0;
+        const double rate = static_cast<double>(it->switches - firstCount) / elapsed;
+        figures.wakeupsByThread[it->name] += rate;
+        figures.total += rate;
+    }
+    figures.cpuPerMinute = (cpuAfter - cpuBefore) * 60.0 / elapsed;
+    figures.ussMiB = uss / 1024.0;
+    figures.pssMiB = pss / 1024.0;
+    stop(program);
+    return figures;
+}
+
+void printMedians(const char* title, const std::vector<RunFigures>& runs, int seconds)
+{
+    std::printf("\n%s: median of %zu runs of %d s\n", title, runs.size(), seconds);
+    QMap<QString, std::vector<double>> byThread;
+    for (const RunFigures& run : runs) {
+        for (auto it = run.wakeupsByThread.cbegin(); it != run.wakeupsByThread.cend(); ++it)
+            byThread[it.key()];
+    }
+    for (const RunFigures& run : runs) {
+        for (auto it = byThread.begin(); it != byThread.end(); ++it)
+            it->push_back(run.wakeupsByThread.value(it.key(), 0));
+    }
+    std::printf("  %-26s %12s\n", "thread", "wake-ups/s");
+    for (auto it = byThread.cbegin(); it != byThread.cend(); ++it)
+        std::printf("  %-26s %12.2f\n", qPrintable(it.key()), median(*it));
+    const auto medianOf = [&runs](double RunFigures::*field) {
+        std::vector<double> values;
+        for (const RunFigures& run : runs)
+            values.push_back(run.*field);
+        return median(values);
+    };
+    std::printf("  %-26s %12.2f\n", "all threads", medianOf(&RunFigures::total));
+    std::printf("  %-26s %12.4f\n", "CPU seconds per minute", medianOf(&RunFigures::cpuPerMinute));
+    std::printf("  %-26s %5.1f / %.1f MiB\n", "USS / PSS", medianOf(&RunFigures::ussMiB),
+                medianOf(&RunFigures::pssMiB));
+    std::printf("  %-26s %12.3f s\n", "launch to idle", medianOf(&RunFigures::launchToIdle));
+    for (const RunFigures& run : runs) {
+        if (!run.ok)
+            std::printf("  (a run ended early or did not start)\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,12 +279,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QTemporaryDir home;
+    const int runs = args.size() > 4 ? std::max(1, args[4].toInt()) : 3;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
 
     std::unique_ptr<QProcess> server = start(
@@ -159,43 +302,15 @@ int main(int argc, char** argv)
     }
     QThread::msleep(1000);
 
-    std::unique_ptr<QProcess> program = start(kelvara, {QStringLiteral("-STARTUP")}, env);
-    if (!program) {
-        std::printf("kelvara did not start\n");
-        for (auto& process : desktop)
-            stop(process);
-        stop(server);
-        return 1;
+    std::printf("kelvara asleep in the tray (%s)\n", qPrintable(kelvara));
+    for (const bool shown : {false, true}) {
+        std::vector<RunFigures> figures;
+        for (int i = 0; i < runs; ++i)
+            figures.push_back(measure(kelvara, env, seconds, shown));
+        printMedians(shown ? "countdown window shown" : "countdown window hidden", figures, seconds);
+        std::fflush(stdout);
     }
-    const qint64 pid = program->processId();
-    QThread::msleep(5000); // startup settles
 
-    const QMap<QString, ThreadSwitches> before = threadSwitches(pid);
-    const double cpuBefore = cpuSeconds(pid);
-    QElapsedTimer watched;
-    watched.start();
-    QThread::sleep(seconds);
-    const double elapsed = watched.elapsed() / 1000.0;
-    const QMap<QString, ThreadSwitches> after = threadSwitches(pid);
-    const double cpuAfter = cpuSeconds(pid);
-    const auto [uss, pss] = memoryKiB(pid);
-    const bool alive = program->state() == QProcess::Running;
-
-    std::printf("kelvara asleep in the tray (%s), watched %.1f s%s\n", qPrintable(kelvara), elapsed,
-                alive ? "" : "  (the program ended meanwhile)");
-    std::printf("%-8s %-20s %12s\n", "thread", "name", "wake-ups/s");
-    double total = 0;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        const long long first = before.contains(it.key()) ? before[it.key()].switches : 0;
-        const double rate = static_cast<double>(it->switches - first) / elapsed;
-        total += rate;
-        std::printf("%-8s %-20s %12.2f\n", qPrintable(it.key()), qPrintable(it->name), rate);
-    }
-    std::printf("%-29s %12.2f\n", "all threads", total);
-    std::printf("CPU seconds per minute       %12.4f\n", (cpuAfter - cpuBefore) * 60.0 / elapsed);
-    std::printf("USS / PSS                    %6.1f / %.1f MiB\n", uss / 1024.0, pss / 1024.0);
-
-    stop(program);
     for (auto& process : desktop)
         stop(process);
     stop(server);

@@ -66,42 +66,37 @@ QString X11InputProbe::lossReason() const
     return m_lost ? QStringLiteral("the X server closed the connection") : QString();
 }
 
-bool X11InputProbe::keysOrButtonsUsed()
+bool X11InputProbe::keysHeld()
 {
-    Display* display = asDisplay(m_display);
-    bool used = false;
     char keys[32] = {};
-    XQueryKeymap(display, keys);
+    XQueryKeymap(asDisplay(m_display), keys);
+    bool held = false;
     for (const char byte : keys)
-        used = used || byte != 0;
-
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY,
-                      &mask))
-        used = used || (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
-
-    // Input that came and went since the previous query leaves the idle
-    // counter below the time that has passed since then.
-    if (const std::optional<std::chrono::milliseconds> idle = idleTime())
-        used = used || idle->count() < m_sinceLastQuery.elapsed();
-    return used;
+        held = held || byte != 0;
+    return held;
 }
 
 std::optional<bool> X11InputProbe::inputSinceLastQuery()
 {
     if (connectionLost())
         return std::nullopt;
-    bool input = keysOrButtonsUsed();
+    bool input = keysHeld();
+    // One pointer query tells both the buttons held and where the pointer is.
+    QPoint position;
+    unsigned int buttons = 0;
+    const bool pointerKnown = queryPointer(position, buttons);
+    input = input || (buttons & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
+    // Input that came and went since the previous query leaves the idle
+    // counter below the time that has passed since then.
+    if (const std::optional<std::chrono::milliseconds> idle = idleTime())
+        input = input || idle->count() < m_sinceLastQuery.elapsed();
     m_sinceLastQuery.restart();
     if (m_lost)
         return std::nullopt;
 
     // A pointer moved by even one pixel is input; moved away and back
     // between two queries it is not (unless the idle counter saw it).
-    QPoint position;
-    if (!cursorPosition(position)) {
+    if (!pointerKnown) {
         if (input)
             return true;
         return std::nullopt;
@@ -128,6 +123,12 @@ std::optional<std::chrono::milliseconds> X11InputProbe::idleTime()
 
 bool X11InputProbe::cursorPosition(QPoint& position)
 {
+    unsigned int buttons = 0;
+    return queryPointer(position, buttons);
+}
+
+bool X11InputProbe::queryPointer(QPoint& position, unsigned int& buttons)
+{
     if (connectionLost())
         return false;
     Display* display = asDisplay(m_display);
@@ -140,5 +141,6 @@ bool X11InputProbe::cursorPosition(QPoint& position)
     if (m_lost)
         return false;
     position = QPoint(rootX, rootY);
+    buttons = mask;
     return true;
 }

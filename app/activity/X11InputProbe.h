@@ -31,7 +31,10 @@ public:
 private:
     // True once the connection is gone or was never made: no more requests.
     bool connectionLost() const { return !m_display || m_lost; }
-    bool keysOrButtonsUsed();
+    // Whether any key or button of the key map is down.
+    bool keysHeld();
+    // The pointer's position and the buttons held, in one request.
+    bool queryPointer(QPoint& position, unsigned int& buttons);
 
     void* m_display = nullptr;
     QString m_displayName;

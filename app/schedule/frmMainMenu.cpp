@@ -10,6 +10,7 @@
 #include "MessagePicture.h"
 #include "MusicList.h"
 #include "NextBreakWindow.h"
+#include "PopTickPlan.h"
 #include "ProgramFolder.h"
 #include "SettingsKey.h"
 #include "SoundPlayback.h"
@@ -34,8 +35,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +74,9 @@ frmMainMenu::frmMainMenu(KelvaraState& state, QWidget* parent)
     m_nextBreak = std::make_unique<NextBreakWindow>(state, [this] { openKelvara(); });
 
     tmrPop.setObjectName(QStringLiteral("tmrPop"));
+    // Armed for the start of a second, often a minute ahead: a coarse timer
+    // could come seconds late.
+    tmrPop.setTimerType(Qt::PreciseTimer);
     tmrIdle.setObjectName(QStringLiteral("tmrIdle"));
     tmrIdle.setInterval(5000);
     tmrStartSession.setObjectName(QStringLiteral("tmrStartSession"));
@@ -210,7 +217,7 @@ void frmMainMenu::Form_Load()
 {
     ApplyLanguage(m_state.lang, this);
     setWindowIcon(KelvaraIcon(m_state.programFolder));
-    tmrPop.setInterval(1000);
+    tmrPop.setInterval(PopTickMs);
     lblTitle->setText(QString());
     CenterForm(this);
     StartActivityWatch();
@@ -504,6 +511,9 @@ void frmMainMenu::ResumeBreak()
 
 void frmMainMenu::tmrPop_Timer()
 {
+    // Whatever the tick does, a timer it leaves running waits for the next
+    // moment that matters.
+    const auto rearm = qScopeGuard([this] { armPopTick(PopArmFrom::NextSecond); });
     BreakWindowsState& windows = m_state.windows;
     if (windows.ControlShowing || windows.DoneShowing)
         return;
@@ -668,12 +678,41 @@ void frmMainMenu::Hibernate()
         timer.PopIntervalToRestore = 0;
     } else {
         // The next tick, a tenth of a second later, hands the focus back.
-        timer.PopIntervalToRestore = static_cast<int16_t>(tmrPop.interval());
+        timer.PopIntervalToRestore = PopTickMs;
         tmrPop.setInterval(100);
     }
     tmrPop.start();
     SetTrayTipTime(
         NextBreakMinutes(breakContextFrom(m_state.clock, m_state.settings.TimeToStretch), timer.WaitMinutes));
+    armPopTick(PopArmFrom::NextSecond);
+}
+
+void frmMainMenu::armPopTick(PopArmFrom from)
+{
+    if (!tmrPop.isActive())
+        return;
+    const QDateTime now = m_state.clock.now();
+    m_popClockWatch.restart(now);
+    const BreakTimerState& timer = m_state.timer;
+    const BreakWindowsState& windows = m_state.windows;
+    qint64 wait = PopTickMs;
+    if (timer.PopIntervalToRestore != 0) {
+        wait = tmrPop.interval(); // the focus hand-back tick comes first
+    } else if (m_inTray && !m_state.flags.DemoMode && !windows.ControlShowing && !windows.DoneShowing) {
+        // Asleep, the tick matters only when the break comes due or what
+        // it shows changes. Demonstration mode counts the ticks themselves,
+        // and a tick held back by a reminder or the end-of-break window
+        // tries again a second later, as before.
+        const ScheduleState& schedule = m_state.schedule;
+        wait = MsToNextPopTick(now, {{schedule.LastPopDay, schedule.LastPopSeconds},
+                                     timer.WaitMinutes,
+                                     timer.PlainIntervalNext,
+                                     m_state.settings.TimeToStretch,
+                                     m_tipMinutes,
+                                     windows.NextBreakShowing && m_nextBreak->nextBreakWindow() != nullptr,
+                                     from == PopArmFrom::NextSecond});
+    }
+    tmrPop.start(static_cast<int>(std::clamp<qint64>(wait, 0, PopTickMaxSeconds * 1000)));
 }
 
 QWidget* frmMainMenu::picAni()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationContext.h"
+#include "ClockJumpWatch.h"
 #include "InputProbe.h"
 #include "StretchView.h"
 #include "TrayIcon.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct KelvaraState;
 class QUrl;
@@ -90,8 +92,23 @@ public:
     void ResumeBreak();
     // Goes to sleep: the next break is due one interval from now.
     void Hibernate();
-    // Decides, once a second while kelvara sleeps, whether a break is due.
+    // Decides, while kelvara sleeps, whether a break is due, and keeps the
+    // tray tip and the countdown up to date. It runs at the moments that
+    // matter (armPopTick), not every second.
     void tmrPop_Timer();
+    // Arms a running tmrPop for the next moment at which its tick would
+    // decide or show something new; a stopped tmrPop stays stopped. Called
+    // after each tick, on going to sleep (both: from the next second on)
+    // and whenever what the tick reads changes outside it (from now on).
+    enum class PopArmFrom
+    {
+        Now,
+        NextSecond,
+    };
+    void armPopTick(PopArmFrom from = PopArmFrom::Now);
+    // Notices a change of the wall clock between two ticks; tests hand in
+    // their own monotonic time.
+    ClockJumpWatch& popClockWatch() { return m_popClockWatch; }
     // The first break of an interactive start.
     void StartFirstBreak();
 
@@ -175,6 +192,7 @@ private:
     bool m_nextGuard = false;
     bool m_unloaded = false;
     bool m_inTray = false;
+    ClockJumpWatch m_popClockWatch;
 
     // Tray and activity
 public:
@@ -222,6 +240,8 @@ private:
     void disconnectDialogs();
 
     std::unique_ptr<TrayIcon> TrayIcon1;
+    // The minutes the tip shows; none while it shows no time.
+    std::optional<int32_t> m_tipMinutes;
     std::unique_ptr<frmMenu> m_menu;
     std::unique_ptr<InputProbe> m_inputProbe;
 };

@@ -31,6 +31,11 @@ void frmMainMenu::tmrIdle_Timer()
 {
     BreakTimerState& timer = m_state.timer;
 
+    // The wall clock set back or forward, or a resume from suspend: the
+    // pop-up tick armed before it may now be due earlier or later.
+    if (tmrPop.isActive() && m_popClockWatch.jumped(m_state.clock.now()))
+        armPopTick();
+
     if (BalloonTimedOut(timer.BalloonShownAt, PlatformTimer(m_state.clock))) {
         timer.BalloonShownAt = 0;
         m_state.statLog.LogAction(6);
@@ -58,6 +63,7 @@ void frmMainMenu::tmrIdle_Timer()
             m_state.schedule.LastPopDay = moved->day;
             m_state.schedule.LastPopSeconds = moved->seconds;
             timer.IdleSince = now;
+            armPopTick();
         }
         return;
     }

@@ -49,6 +49,8 @@ void frmMainMenu::cmdOptions_Click()
     ResumeBreak();
     if (settings.SequenceCount == 0)
         ShowSelectPrompt(m_animation);
+    // The break times, the interval or the countdown may have changed.
+    armPopTick();
 }
 
 void frmMainMenu::connectDialogs()

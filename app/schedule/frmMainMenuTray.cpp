@@ -54,11 +54,13 @@ void frmMainMenu::AddToTray()
 
 void frmMainMenu::SetTrayTip()
 {
+    m_tipMinutes.reset();
     showTrayTip(m_state.LangText("TrayTip"));
 }
 
 void frmMainMenu::SetTrayTipTime(int32_t minutes)
 {
+    m_tipMinutes = minutes;
     showTrayTip(TrayTipTimeText(minutes, [this](const char* key) { return m_state.LangText(key); }));
 }
 
