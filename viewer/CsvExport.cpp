@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class LineWriter
 {
 public:
-    static constexpr size_t kBlockSize = 1 << 20;
+    static constexpr size_t kBlockSize = 4 << 20;
 
     explicit LineWriter(const ActionNameBytes& names) : m_names(names) { m_buffer.resize(kBlockSize); }
 
@@ -68,7 +69,15 @@ public:
     size_t size() const { return m_used; }
     // Room for far less than a block is left.
     bool nearlyFull() const { return m_used + 4096 > m_buffer.size(); }
-    void clear() { m_used = 0; }
+    // Hands the lines so far over in full, taking the other buffer to fill
+    // next.
+    void swapBuffer(std::vector<char>& other)
+    {
+        std::swap(m_buffer, other);
+        if (m_buffer.size() < kBlockSize)
+            m_buffer.resize(kBlockSize);
+        m_used = 0;
+    }
 
 private:
     const ActionNameBytes& m_names;
@@ -94,14 +103,25 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
     NameMatcher matcher(filter);
     ExportResult result;
     LineWriter writer(names);
-    const auto flush = [&] {
-        const qint64 size = static_cast<qint64>(writer.size());
-        if (out.write(writer.data(), size) != size) {
+    // One block goes to the device on another thread while the next one is
+    // filled: copying the lines into the file costs about as much as making
+    // them.
+    std::vector<char> written;
+    std::future<bool> writing;
+    const auto finishWrite = [&] {
+        if (writing.valid() && !writing.get() && result.status == ExportStatus::Exported) {
             result.status = ExportStatus::WriteFailed;
             result.error = out.errorString();
-            return false;
         }
-        writer.clear();
+        return result.status == ExportStatus::Exported;
+    };
+    const auto flush = [&] {
+        if (!finishWrite())
+            return false;
+        const qint64 size = static_cast<qint64>(writer.size());
+        writer.swapBuffer(written);
+        writing = std::async(std::launch::async,
+                             [&out, &written, size] { return out.write(written.data(), size) == size; });
         return true;
     };
 
@@ -116,14 +136,14 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
         }
         return !writer.nearlyFull() || flush();
     });
-    if (result.status != ExportStatus::Exported)
+    if (complete)
+        flush();
+    if (!finishWrite())
         return result;
     if (!complete) {
         result.status = ExportStatus::ReadFailed;
         result.error = statistics.errorString();
-        return result;
     }
-    flush();
     return result;
 }
 
