@@ -37,6 +37,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -50,6 +51,19 @@ struct Measured
     double cpuSeconds = 0; // user and system time of the process
     long maxRssKb = 0;
 };
+
+// The peak resident memory of a running process (VmHWM), in kB; 0 once it
+// has ended.
+long ownPeakKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 // Runs a program to its end with stdout sent to a file, and measures the
 // time and the peak memory of exactly that process.
@@ -86,11 +100,18 @@ Measured runMeasured(const std::vector<std::string>& arguments, const std::strin
         posix_spawn_file_actions_destroy(&actions);
         return m;
     }
+    // The peak the system keeps for a child (ru_maxrss) also counts the
+    // memory of this process, which the child shares until it starts the
+    // program; the program's own peak is read while it runs instead.
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    long peakKb = 0;
+    while (wait4(pid, &status, WNOHANG, &usage) != pid) {
+        peakKb = std::max(peakKb, ownPeakKb(pid));
+        usleep(2000);
+    }
     m.seconds = timer.nsecsElapsed() / 1e9;
-    m.maxRssKb = usage.ru_maxrss;
+    m.maxRssKb = peakKb;
     m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                    usage.ru_stime.tv_usec / 1e6;
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

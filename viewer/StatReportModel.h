@@ -25,9 +25,9 @@
 // and the name filter keep, in file order, with the columns Date, Time,
 // Action, User, Machine.
 //
-// Only the record numbers of the rows are held; a row's texts are read from
-// the file when the view asks for them. One pass over the file in a worker
-// thread finds the rows, counts them, and tallies them per day for the
+// Only the runs of record numbers the rows show are held; a row's texts are
+// read from the file when the view asks for them. One pass over the file in a
+// worker thread finds the rows, counts them, and tallies them per day for the
 // chart. The view takes the rows found so far in slices, a few milliseconds
 // of them at a time, so the window stays free between them: the
 // first rows show at once, and the counts are final as soon as the pass is
