@@ -6,12 +6,17 @@
 //     screen, time to the final counts, the longest the window could not
 //     react during the fill, and its peak memory;
 //   - the command-line export (`tallyvue --export`): time and peak memory.
-// The files are deleted afterwards.
+// The files are deleted afterwards. A closing table gives the figures of
+// every size side by side: throughput as a share of cat's, the window's
+// resident and unshared memory once the list is complete, the growth of
+// that memory per record between the sizes, and the longest stall of the
+// window's thread while rows arrive.
 //
 // usage: tallyvue_bench [RECORDS...] [--folder DIR]   (default 1000000 10000000)
 
 #include "Clock.h"
 #include "StatRecord.h"
+#include "UniformRowView.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -19,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,6 +37,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -43,8 +48,22 @@ struct Measured
 {
     int exitCode = -1;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the process
     long maxRssKb = 0;
 };
+
+// The peak resident memory of a running process (VmHWM), in kB; 0 once it
+// has ended.
+long ownPeakKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 // Runs a program to its end with stdout sent to a file, and measures the
 // time and the peak memory of exactly that process.
@@ -81,14 +100,43 @@ Measured runMeasured(const std::vector<std::string>& arguments, const std::strin
         posix_spawn_file_actions_destroy(&actions);
         return m;
     }
+    // The peak the system keeps for a child (ru_maxrss) also counts the
+    // memory of this process, which the child shares until it starts the
+    // program; the program's own peak is read while it runs instead.
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    long peakKb = 0;
+    while (wait4(pid, &status, WNOHANG, &usage) != pid) {
+        peakKb = std::max(peakKb, ownPeakKb(pid));
+        usleep(2000);
+    }
     m.seconds = timer.nsecsElapsed() / 1e9;
-    m.maxRssKb = usage.ru_maxrss;
+    m.maxRssKb = peakKb;
+    m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                   usage.ru_stime.tv_usec / 1e6;
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
     return m;
+}
+
+// The resident and the unshared (private) memory of this process, in kB.
+std::pair<long, long> ownMemoryKb()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    long rss = 0;
+    long uss = 0;
+    if (!rollup.open(QIODevice::ReadOnly))
+        return {rss, uss};
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "Rss:")
+            rss = parts[1].toLong();
+        else if (parts[0] == "Private_Clean:" || parts[0] == "Private_Dirty:")
+            uss += parts[1].toLong();
+    }
+    return {rss, uss};
 }
 
 bool writeStatFile(const QString& path, qint64 count)
@@ -191,6 +239,10 @@ int windowRun(const QString& folder)
             countsMs = timer.nsecsElapsed() / 1e6;
     });
     window.show();
+    // Only the stalls while rows arrive count, not the window's first layout.
+    app.processEvents();
+    app.longestEventMs = 0;
+    app.longestEventCpuMs = 0;
     probe.start();
     last = timer.nsecsElapsed();
     while (window.model().rowCount() == 0 && window.isFilling())
@@ -201,8 +253,18 @@ int windowRun(const QString& folder)
         app.processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
     const double listed = timer.nsecsElapsed() / 1e6;
+    probe.stop();
+    const double stallMs = app.longestEventMs;
+    const double stallCpuMs = app.longestEventCpuMs;
     if (countsMs < 0)
         countsMs = listed;
+    // The list scrolled through once, as a user would, before the memory is
+    // read: rows the view has seen cost what they cost.
+    for (int step = 1; step <= 8; ++step) {
+        window.lstReport->scrollTo(window.model().index(window.model().rowCount() * step / 8 - 1, 0));
+        window.lstReport->viewport()->repaint();
+    }
+    const auto [rssKb, ussKb] = ownMemoryKb();
 
     // The chart comes from the tally of the same pass.
     QElapsedTimer chartTimer;
@@ -213,10 +275,11 @@ int windowRun(const QString& folder)
 
     std::printf(
         "first_rows_ms=%.1f\ncounts_ms=%.1f\nlisted_ms=%.1f\nlongest_gap_ms=%.1f\nlongest_event_ms=%.1f\n"
-        "longest_event_cpu_ms=%.1f\nrows=%d\nindex_bytes=%zu\nchart_ms=%.1f\nbars=%zu\ntally_bytes=%zu\n",
-        firstRows, countsMs, listed, longestGap / 1e6, app.longestEventMs, app.longestEventCpuMs,
-        window.model().rowCount(), window.model().indexBytes(), chartMs, window.chtOutcomes->buckets().size(),
-        window.model().tally().bytesUsed());
+        "longest_event_cpu_ms=%.1f\nrows=%d\nindex_bytes=%zu\nchart_ms=%.1f\nbars=%zu\ntally_bytes=%zu\n"
+        "rss_kb=%ld\nuss_kb=%ld\n",
+        firstRows, countsMs, listed, longestGap / 1e6, stallMs, stallCpuMs, window.model().rowCount(),
+        window.model().indexBytes(), chartMs, window.chtOutcomes->buckets().size(),
+        window.model().tally().bytesUsed(), rssKb, ussKb);
     return 0;
 }
 
@@ -269,6 +332,12 @@ int main(int argc, char* argv[])
                                              figuresPath.toStdString(), {"QT_QPA_PLATFORM=offscreen"});
     std::printf("empty file: window peak memory %ld MB\n\n", emptyWindow.maxRssKb / 1024);
 
+    struct Row
+    {
+        qint64 records;
+        double catMs, countsMs, exportMs, exportCpuMs, exportRssKb, rssKb, ussKb, stallMs, gapMs;
+    };
+    std::vector<Row> table;
     for (const qint64 count : counts) {
         const QString folder = dir.filePath(QString::number(count));
         QDir().mkpath(folder);
@@ -305,7 +374,8 @@ int main(int argc, char* argv[])
             const auto it = figures.find(key);
             return it == figures.end() ? -1.0 : it->second;
         };
-        std::printf("  cat > /dev/null:        %8.1f ms\n", catMs);
+        std::printf("  cat > /dev/null:        %8.1f ms  (%.0f ms of processor time)\n", catMs,
+                    cat.cpuSeconds * 1000);
         std::printf("  window, first rows:     %8.1f ms  = %5.2f x cat\n", at("first_rows_ms"),
                     at("first_rows_ms") / catMs);
         std::printf("  window, final counts:   %8.1f ms  = %5.2f x cat\n", at("counts_ms"),
@@ -323,9 +393,11 @@ int main(int argc, char* argv[])
             "row index %.1f MB)\n",
             window.maxRssKb / 1024.0, (window.maxRssKb - emptyWindow.maxRssKb) / 1024.0,
             (window.maxRssKb - emptyWindow.maxRssKb) * 1024.0 / count, at("index_bytes") / 1048576.0);
-        std::printf("  export (command line):  %8.1f ms  = %5.2f x cat  (exit %d, %.0f MB written)\n",
-                    exported.seconds * 1000, exported.seconds * 1000 / catMs, exported.exitCode,
-                    csvBytes / 1e6);
+        std::printf(
+            "  export (command line):  %8.1f ms  = %5.2f x cat  (exit %d, %.0f MB written, %.0f ms of "
+            "processor time)\n",
+            exported.seconds * 1000, exported.seconds * 1000 / catMs, exported.exitCode, csvBytes / 1e6,
+            exported.cpuSeconds * 1000);
         std::printf("  export, peak memory:    %8.1f MB\n", exported.maxRssKb / 1024.0);
         std::printf(
             "  chart (command line):   %8.1f ms  = %5.2f x cat  (exit %d, one pass, PNG of %.0f KB)\n",
@@ -333,9 +405,36 @@ int main(int argc, char* argv[])
             QFileInfo(png).size() / 1024.0);
         std::printf("  chart, peak memory:     %8.1f MB\n\n", charted.maxRssKb / 1024.0);
         std::fflush(stdout);
+        table.push_back({count, catMs, at("counts_ms"), exported.seconds * 1000, exported.cpuSeconds * 1000,
+                         double(exported.maxRssKb), at("rss_kb"), at("uss_kb"), at("longest_event_ms"),
+                         at("longest_gap_ms")});
         QDir(folder).removeRecursively();
         if (window.exitCode != 0 || exported.exitCode != 0 || charted.exitCode != 0)
             return 1;
+    }
+
+    // Throughput as a share of cat's on the same file: 50 % means half as
+    // fast as reading the file and throwing it away.
+    std::printf(
+        "| records | cat MB/s | counts, %% of cat | export, %% of cat (processor time) | export peak RSS | "
+        "window RSS / USS (list complete) | longest main-thread stall while rows arrive |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Row& r : table) {
+        const double mb = r.records * 264 / 1e6;
+        std::printf(
+            "| %lld | %.0f | %.0f %% | %.0f %% | %.1f MB | %.1f / %.1f MB | %.1f ms (timer gap %.1f ms) |\n",
+            static_cast<long long>(r.records), mb / (r.catMs / 1000), 100 * r.catMs / r.countsMs,
+            100 * r.catMs / r.exportMs, r.exportRssKb / 1024, r.rssKb / 1024, r.ussKb / 1024, r.stallMs,
+            r.gapMs);
+    }
+    for (size_t i = 1; i < table.size(); ++i) {
+        const double records = static_cast<double>(table[i].records - table[i - 1].records);
+        std::printf("window memory growth from %lld to %lld records: %.2f bytes per record RSS, %.2f USS; "
+                    "export peak: %.2f bytes per record\n",
+                    static_cast<long long>(table[i - 1].records), static_cast<long long>(table[i].records),
+                    (table[i].rssKb - table[i - 1].rssKb) * 1024 / records,
+                    (table[i].ussKb - table[i - 1].ussKb) * 1024 / records,
+                    (table[i].exportRssKb - table[i - 1].exportRssKb) * 1024 / records);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "CsvExport.h"
 
 #include "RecordTexts.h"
+#include "RepeatedNameTrim.h"
 #include "ReplacementFile.h"
 #include "StatFileReading.h"
 
@@ -9,72 +10,118 @@
 
 #include <array>
 #include <charconv>
-#include <string>
+#include <cstring>
+#include <future>
+#include <vector>
 
 namespace {
 
-// Appends export lines for raw records.
+// Writes export lines for raw records into one buffer with plain copies;
+// the buffer goes to the device in large blocks.
 class LineWriter
 {
 public:
-    explicit LineWriter(const ActionNameBytes& names) : m_names(names) {}
+    static constexpr size_t kBlockSize = 4 << 20;
 
-    void append(std::string& out, const char* record)
+    explicit LineWriter(const ActionNameBytes& names) : m_names(names) { m_buffer.resize(kBlockSize); }
+
+    // Appends the line of a record; false when the buffer is too full for
+    // it, which only a flush cures.
+    bool append(const char* record)
     {
         const int action = RecordAction(record);
         char code[8];
-        const auto end = std::to_chars(code, code + sizeof code, action).ptr;
-        const TrimmedBytes user = TrimmedField(record + 8, StatRecord::kNameSize);
-        const TrimmedBytes computer = TrimmedField(record + 136, StatRecord::kNameSize);
-
+        const size_t codeSize =
+            static_cast<size_t>(std::to_chars(code, code + sizeof code, action).ptr - code);
+        const TrimmedBytes user = m_user.trimmed(record + StatRecord::kNameOffset);
+        const TrimmedBytes computer =
+            m_computer.trimmed(record + StatRecord::kNameOffset + StatRecord::kNameSize);
         const QByteArray& date = m_texts.date(RecordDay(record));
         const QByteArray& time = m_texts.time(RecordSeconds(record));
         const QByteArray& name = m_names[static_cast<size_t>(ActionNameIndex(action))];
-        out.append(date.constData(), static_cast<size_t>(date.size()));
-        out += ',';
-        out.append(time.constData(), static_cast<size_t>(time.size()));
-        out += ',';
-        out.append(code, static_cast<size_t>(end - code));
-        out += ',';
-        out.append(name.constData(), static_cast<size_t>(name.size()));
-        out += ',';
-        out.append(user.data, static_cast<size_t>(user.size));
-        out += ',';
-        out.append(computer.data, static_cast<size_t>(computer.size));
-        out += "\r\n";
+
+        const size_t size = static_cast<size_t>(date.size()) + static_cast<size_t>(time.size()) + codeSize +
+                            static_cast<size_t>(name.size()) + static_cast<size_t>(user.size) +
+                            static_cast<size_t>(computer.size) + 7;
+        if (m_used + size > m_buffer.size()) {
+            if (m_used > 0)
+                return false;
+            m_buffer.resize(size); // one line longer than a block
+        }
+        char* p = m_buffer.data() + m_used;
+        const auto put = [&p](const char* data, size_t count, char after) {
+            std::memcpy(p, data, count);
+            p += count;
+            *p++ = after;
+        };
+        put(date.constData(), static_cast<size_t>(date.size()), ',');
+        put(time.constData(), static_cast<size_t>(time.size()), ',');
+        put(code, codeSize, ',');
+        put(name.constData(), static_cast<size_t>(name.size()), ',');
+        put(user.data, static_cast<size_t>(user.size), ',');
+        put(computer.data, static_cast<size_t>(computer.size), '\r');
+        *p++ = '\n';
+        m_used += size;
+        return true;
+    }
+
+    const char* data() const { return m_buffer.data(); }
+    size_t size() const { return m_used; }
+    // Room for far less than a block is left.
+    bool nearlyFull() const { return m_used + 4096 > m_buffer.size(); }
+    // Hands the lines so far over in full, taking the other buffer to fill
+    // next.
+    void swapBuffer(std::vector<char>& other)
+    {
+        std::swap(m_buffer, other);
+        if (m_buffer.size() < kBlockSize)
+            m_buffer.resize(kBlockSize);
+        m_used = 0;
     }
 
 private:
     const ActionNameBytes& m_names;
     RecordTexts m_texts;
+    RepeatedNameTrim m_user;
+    RepeatedNameTrim m_computer;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
 };
 
 } // namespace
 
 QByteArray CsvLine(const StatRecord& record, const ActionNameBytes& names)
 {
-    std::string line;
-    LineWriter(names).append(line, EncodeStatRecord(record).constData());
-    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+    LineWriter writer(names);
+    writer.append(EncodeStatRecord(record).constData());
+    return QByteArray(writer.data(), static_cast<qsizetype>(writer.size()));
 }
 
 ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice& out, const DateRange& range,
                                const ActionNameBytes& names, const NameFilter& filter)
 {
     NameMatcher matcher(filter);
-    constexpr size_t kFlushSize = 1 << 20;
     ExportResult result;
     LineWriter writer(names);
-    std::string buffer;
-    buffer.reserve(kFlushSize + 4096);
-    const auto flush = [&] {
-        const qint64 size = static_cast<qint64>(buffer.size());
-        if (out.write(buffer.data(), size) != size) {
+    // One block goes to the device on another thread while the next one is
+    // filled: copying the lines into the file costs about as much as making
+    // them.
+    std::vector<char> written;
+    std::future<bool> writing;
+    const auto finishWrite = [&] {
+        if (writing.valid() && !writing.get() && result.status == ExportStatus::Exported) {
             result.status = ExportStatus::WriteFailed;
             result.error = out.errorString();
-            return false;
         }
-        buffer.clear();
+        return result.status == ExportStatus::Exported;
+    };
+    const auto flush = [&] {
+        if (!finishWrite())
+            return false;
+        const qint64 size = static_cast<qint64>(writer.size());
+        writer.swapBuffer(written);
+        writing = std::async(std::launch::async,
+                             [&out, &written, size] { return out.write(written.data(), size) == size; });
         return true;
     };
 
@@ -83,19 +130,20 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
             const char* record = data + static_cast<qsizetype>(i) * StatRecord::kSize;
             if (!KeepsRecord(range, RecordDay(record)) || !matcher.keeps(record))
                 continue;
-            writer.append(buffer, record);
+            if (!writer.append(record) && !(flush() && writer.append(record)))
+                return false;
             ++result.lines;
         }
-        return buffer.size() < kFlushSize || flush();
+        return !writer.nearlyFull() || flush();
     });
-    if (result.status != ExportStatus::Exported)
+    if (complete)
+        flush();
+    if (!finishWrite())
         return result;
     if (!complete) {
         result.status = ExportStatus::ReadFailed;
         result.error = statistics.errorString();
-        return result;
     }
-    flush();
     return result;
 }
 

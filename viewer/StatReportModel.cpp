@@ -6,16 +6,17 @@
 #include "qpro32.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <chrono>
 
 namespace {
 
-// The list takes the rows found so far every kTakeInterval, at most
-// kRowsPerTake at a time or a quarter of the rows it has, so the window
-// answers the user between takes.
+// The list takes the rows found so far every kTakeInterval, in slices of
+// rowsPerInsert, for at most kTakeBudget per take, so the window answers
+// the user between takes whatever a view pays per row.
 constexpr std::chrono::milliseconds kTakeInterval(25);
-constexpr size_t kRowsPerTake = 262144;
+constexpr qint64 kTakeBudgetMs = 10;
 
 QString nameText(const char* field)
 {
@@ -34,6 +35,11 @@ StatReportModel::StatReportModel(QObject* parent) : QAbstractTableModel(parent)
 StatReportModel::~StatReportModel()
 {
     stopPass();
+}
+
+void StatReportModel::setRowsPerInsert(int rows)
+{
+    m_rowsPerInsert = static_cast<size_t>(std::max(1, rows));
 }
 
 void StatReportModel::setActionNames(const ActionNameTable& names)
@@ -130,12 +136,11 @@ void StatReportModel::takeRows()
     if (!m_pass)
         return;
     const size_t found = m_pass->index.published();
-    // Besides the cost of the rows added, every take costs the view a pass
-    // over all its rows; takes that grow with the list keep the sum of those
-    // passes to a few times the rows.
-    const size_t take = std::max(kRowsPerTake, static_cast<size_t>(m_rows) / 4);
-    const int rows = static_cast<int>(std::min<size_t>(found, static_cast<size_t>(m_rows) + take));
-    if (rows > m_rows) {
+    QElapsedTimer spent;
+    spent.start();
+    while (static_cast<size_t>(m_rows) < found && !spent.hasExpired(kTakeBudgetMs)) {
+        const int rows =
+            static_cast<int>(std::min<size_t>(found, static_cast<size_t>(m_rows) + m_rowsPerInsert));
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
         m_rows = rows;
         endInsertRows();

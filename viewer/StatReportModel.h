@@ -27,11 +27,11 @@
 // and the name filter keep, in file order, with the columns Date, Time,
 // Action, User, Machine.
 //
-// Only the record numbers of the rows are held; a row's texts are read from
-// the file when the view asks for them. One pass over the file in a worker
-// thread finds the rows, counts them, and tallies them per day for the
-// chart. The view takes the rows found so
-// far in portions small enough to leave the window free between them: the
+// Only the runs of record numbers the rows show are held; a row's texts are
+// read from the file when the view asks for them. One pass over the file in a
+// worker thread finds the rows, counts them, and tallies them per day for the
+// chart. The view takes the rows found so far in slices, a few milliseconds
+// of them at a time, so the window stays free between them: the
 // first rows show at once, and the counts are final as soon as the pass is
 // over, while a very long list may still be growing.
 //
@@ -48,6 +48,9 @@ public:
     void setActionNames(const ActionNameTable& names);
     // The titles of the columns; English until set.
     void setColumnTitles(const ColumnTitles& titles);
+    // The most rows one insertion hands to the view (the default suits a
+    // view that keeps nothing per row).
+    void setRowsPerInsert(int rows);
 
     // Empties the list, ending a pass that is under way.
     void clear();
@@ -118,6 +121,7 @@ private:
     mutable QFile m_file;
     int m_recordCount = 0;
     int m_rows = 0; // rows in the list
+    size_t m_rowsPerInsert = 65536;
     ActionCounts m_counts;
     DayTally m_tally;
     NamesSeen m_names;

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -106,21 +105,15 @@ void frmMain::buildControls()
     dateFont.setBold(true);
     lblDate->setFont(dateFont);
 
-    lstReport = new QTableView(this);
+    // Rows of one height with no row header: the list keeps nothing per
+    // row, so millions of them cost no memory and arrive without stalls.
+    lstReport = new UniformRowView(this);
     lstReport->setObjectName(QStringLiteral("lstReport"));
     lstReport->setModel(&m_model);
     lstReport->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstReport->setSelectionMode(QAbstractItemView::SingleSelection);
     lstReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstReport->setShowGrid(false);
-    lstReport->setWordWrap(false);
-    lstReport->setCornerButtonEnabled(false);
-    // Rows have one fixed height and no row header, so the view never
-    // measures rows: it stays quick with millions of them.
-    QHeaderView* rows = lstReport->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    lstReport->setRowHeight(fontMetrics().height() + 6);
     QHeaderView* columns = lstReport->horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);

@@ -9,6 +9,7 @@
 #include "OutcomeBuckets.h"
 #include "OutcomeChart.h"
 #include "StatReportModel.h"
+#include "UniformRowView.h"
 #include "ViewerDialogs.h"
 
 #include <QWidget>
@@ -21,7 +22,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTableView;
 
 // "Selection Report": lists the records of a statistics file for a date
 // range with the number of outcomes of each kind, opens another statistics
@@ -46,7 +46,7 @@ public:
             const LanguageRequest& languages = {});
     ~frmMain() override;
 
-    QTableView* lstReport = nullptr;
+    UniformRowView* lstReport = nullptr;
     QLabel* lblDate = nullptr;
     QLabel* lblStretchNow = nullptr;
     QLabel* lblNow = nullptr;

@@ -56,6 +56,7 @@ bool ReplacementFile::open()
     const bool replacing = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode);
     ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
     m_device.fd = fd;
+    m_device.written = m_device.handedToDisk = 0;
     m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return true;
 }
@@ -72,6 +73,13 @@ qint64 ReplacementFile::Device::writeData(const char* data, qint64 size)
             return -1;
         }
         done += n;
+    }
+    // A large file is sent on to the disk while it is written, so that
+    // putting it in place does not wait for all of it at once.
+    written += done;
+    if (written - handedToDisk >= kWritebackStep) {
+        ::sync_file_range(fd, handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
+        handedToDisk = written;
     }
     return done;
 }

@@ -39,10 +39,15 @@ private:
     {
     public:
         int fd = -1;
+        qint64 written = 0;
+        qint64 handedToDisk = 0; // bytes whose writing to disk has been started
 
     protected:
         qint64 readData(char*, qint64) override { return -1; }
         qint64 writeData(const char* data, qint64 size) override;
+
+    private:
+        static constexpr qint64 kWritebackStep = 8 << 20;
     };
 
     bool failWith(int error);

@@ -22,7 +22,6 @@
 #include <QStackedBarSeries>
 #include <QStandardItemModel>
 #include <QSvgRenderer>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>

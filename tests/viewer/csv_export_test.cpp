@@ -106,6 +106,75 @@ TEST(ExportStatRecords, WritesKeptRecordsInFileOrderAndSkipsDayZero)
                                      "2024-03-01,00:01:00,7,Timed Out,a,PC1\r\n"));
 }
 
+TEST(ExportStatRecords, EveryCodeAndOddNameGivesTheLineItsFieldsSpellOut)
+{
+    // Each record's line, spelled out field by field from the decoded
+    // record, against what the export writes for the whole file at once.
+    QByteArray longName(StatRecord::kNameSize, 'L');
+    longName[0] = ' ';
+    const QByteArray oddNames[] = {
+        "ann",     "ann",    "  ann", "ann\t",       "Smith, John", "",
+        "Jos\xe9", "\x80PC", "a  b",  "tab\tinside", "\r\nx",       longName,
+    };
+    const int codes[] = {-32768, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 32767};
+    const int days[] = {Day("2024-02-29"), 0, 1, 32767, -5, Day("1999-12-31")};
+    const int seconds[] = {0, 86399, 12 * 3600, -1, 90000};
+    std::vector<StatRecord> records;
+    for (size_t i = 0; i < 400; ++i) {
+        // Runs of repeated names with changes between them.
+        const QByteArray& user = oddNames[(i / 3) % std::size(oddNames)];
+        const QByteArray& computer = oddNames[(i / 5 + 4) % std::size(oddNames)];
+        records.push_back(MakeRecord(days[i % std::size(days)], seconds[i % std::size(seconds)],
+                                     codes[i % std::size(codes)], user, computer));
+    }
+    // The long name fills the whole field: no padding at all.
+    records[7].UserName = PadName(QByteArray(StatRecord::kNameSize, 'z'));
+
+    const ActionNameBytes names = EnglishNames();
+    QByteArray expected;
+    qint64 lines = 0;
+    for (const StatRecord& r : records) {
+        if (r.Day < 1)
+            continue;
+        expected += Num2Date(r.Day) + ',' + Num2Time(r.Seconds) + ',' + QByteArray::number(r.Action) + ',' +
+                    names[static_cast<size_t>(ActionNameIndex(r.Action))] + ',' + TrimmedName(r.UserName) +
+                    ',' + TrimmedName(r.ComputerName) + "\r\n";
+        ++lines;
+    }
+
+    QBuffer in;
+    in.setData(StatFileBytes(records));
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const ExportResult result = ExportStatRecords(in, static_cast<int>(records.size()), out, {}, names);
+    EXPECT_EQ(result.status, ExportStatus::Exported);
+    EXPECT_EQ(result.lines, lines);
+    EXPECT_EQ(out.data(), expected);
+    EXPECT_TRUE(out.data().startsWith("2024-02-29,00:00:00,-32768,N/A,ann,Smith, John\r\n"))
+        << "spot check of one line in full";
+}
+
+TEST(ExportStatRecords, LinesLongerThanTheWriteBlockAndManyBlocksComeOutWhole)
+{
+    // An action name far longer than a write block, and enough lines to
+    // fill several blocks.
+    ActionNameBytes names = EnglishNames();
+    names[1] = QByteArray(3 << 20, 'n');
+    std::vector<StatRecord> records(40000, MakeRecord(Day("2024-03-01"), 0, 3));
+    records[20000] = MakeRecord(Day("2024-03-01"), 0, 1);
+    QBuffer in;
+    in.setData(StatFileBytes(records));
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const ExportResult result = ExportStatRecords(in, static_cast<int>(records.size()), out, {}, names);
+    ASSERT_EQ(result.status, ExportStatus::Exported);
+    const QByteArray shortLine = "2024-03-01,00:00:00,3,Stretch In One,ann,PC1\r\n";
+    const QByteArray longLine = "2024-03-01,00:00:00,1," + names[1] + ",ann,PC1\r\n";
+    EXPECT_EQ(out.data(), shortLine.repeated(20000) + longLine + shortLine.repeated(19999));
+}
+
 TEST(ExportStatRecords, ReportsAWriteFailurePartWay)
 {
     std::vector<StatRecord> records(30000, MakeRecord(Day("2024-03-01"), 0, 1));

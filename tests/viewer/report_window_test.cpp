@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "StatReportModel.h"
 #include "TestFolders.h"
+#include "UniformRowView.h"
 #include "ViewerTestSupport.h"
 #include "frmHistory.h"
 #include "frmMain.h"
@@ -12,7 +13,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +24,7 @@
 namespace {
 
 // The list's rows as text, one line per row with its five columns.
-QStringList Rows(const QTableView* view)
+QStringList Rows(const QAbstractItemView* view)
 {
     QStringList rows;
     const QAbstractItemModel* model = view->model();
@@ -214,9 +214,9 @@ TEST_F(ReportWindow, ListsEveryCodeButCountsOnlyTheFiveOutcomes)
 
 TEST_F(ReportWindow, CountsGoOnPast32767AndALongListArrivesWhole)
 {
-    // More rows than the list takes in one portion, so they arrive in
-    // several; a damaged record in the middle turns the row index into a
-    // table of record numbers.
+    // More rows than the list takes in one slice, so they arrive in
+    // several; a damaged record in the middle splits the rows into two runs
+    // of records.
     std::vector<StatRecord> records(300000, MakeRecord(Day("2024-02-10"), 0, 3));
     records[150000] = MakeRecord(0, 0, 3);
     records.push_back(MakeRecord(Day("2024-02-11"), 0, 7, "last"));
@@ -488,4 +488,87 @@ TEST_F(ReportWindow, CloseEndsTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->cmdClose->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ReportWindow, RowsArriveInSlicesInFileOrderAsTheyLieInTheFile)
+{
+    std::vector<StatRecord> records;
+    for (int i = 0; i < 5000; ++i)
+        records.push_back(MakeRecord(i % 7 == 3 ? 0 : Day("2024-02-01") + i % 40, i, i % 9,
+                                     "user" + QByteArray::number(i / 50 % 13)));
+    writeStats("KELVARA.STT", records);
+    const DateRange range{Day("2024-02-05"), Day("2024-03-01")};
+    const ActionNameTable names = LoadActionNames(TestLanguage());
+    QStringList expected;
+    for (const StatRecord& r : records)
+        if (KeepsRecord(range, r.Day))
+            expected << QString::fromLatin1(Num2Date(r.Day) + '|' + Num2Time(r.Seconds)) + '|' +
+                            GetAction(names, r.Action) + '|' + QString::fromLatin1(TrimmedName(r.UserName)) +
+                            "|PC1";
+    ASSERT_GT(expected.size(), 2000);
+
+    StatReportModel model;
+    model.setActionNames(names);
+    model.setRowsPerInsert(300);
+    std::vector<std::pair<int, int>> slices;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { slices.emplace_back(first, last); });
+    ASSERT_TRUE(model.fill(path("KELVARA.STT"), range));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isFilling(); }, 20000));
+
+    ASSERT_FALSE(slices.empty());
+    EXPECT_GE(slices.size(), static_cast<size_t>(expected.size() / 300));
+    int next = 0;
+    for (const auto& [first, last] : slices) {
+        EXPECT_EQ(first, next) << "slices follow one another";
+        EXPECT_LE(last - first + 1, 300);
+        next = last + 1;
+    }
+    EXPECT_EQ(next, expected.size());
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.index(r, c).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ReportWindow, TheListScrollsSelectsAndFindsRowsByPosition)
+{
+    std::vector<StatRecord> records;
+    for (int i = 0; i < 1000; ++i)
+        records.push_back(MakeRecord(Day("2024-02-01"), i, 1, "u" + QByteArray::number(i)));
+    writeStats("KELVARA.STT", records);
+    auto window = open();
+    window->resize(700, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    UniformRowView* list = window->lstReport;
+    QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 1000);
+
+    // A row's place on screen and the row at that place agree.
+    for (const int row : {0, 1, 5}) {
+        const QModelIndex index = model->index(row, 3);
+        EXPECT_EQ(list->indexAt(list->visualRect(index).center()), index) << row;
+    }
+    // A click selects the whole row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(2, 1)).center());
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(2, {}));
+    // End goes to the last row and scrolls it into view; Home back.
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 999);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+    EXPECT_EQ(list->indexAt(list->visualRect(model->index(999, 0)).center()).data().toString(),
+              QStringLiteral("2024-02-01"));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->topRow(), 0);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_GT(list->currentIndex().row(), 5);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
 }
