@@ -5,6 +5,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
 #include <QGraphicsLayout>
@@ -34,6 +35,17 @@ double countStep(int64_t top)
 }
 
 } // namespace
+
+int LabelStep(int bars, double plotWidth, double captionWidth)
+{
+    if (bars <= 1)
+        return 1;
+    // The chart gives each caption an equal share of the axis, one share
+    // more than there are captions, less a padding of 5 px on either side;
+    // a caption wider than its share is cut short.
+    const int captions = std::max(1, static_cast<int>(plotWidth / (captionWidth + 12.0)) - 1);
+    return std::max(1, (bars + captions - 1) / captions);
+}
 
 ChartTexts LoadChartTexts(const LangTable& language, const ActionNameTable& actionNames)
 {
@@ -98,6 +110,9 @@ OutcomeChartView::OutcomeChartView(QWidget* parent) : QChartView(parent)
     chart()->setMargins(QMargins(8, 8, 8, 8));
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
+    // The captions under the bars depend on the plot's width; they are
+    // placed again after the layout that changed it, not during it.
+    connect(chart(), &QChart::plotAreaChanged, this, &OutcomeChartView::placeCaptions, Qt::QueuedConnection);
     QFont title = chart()->titleFont();
     title.setBold(true);
     chart()->setTitleFont(title);
@@ -121,6 +136,55 @@ void OutcomeChartView::resizeEvent(QResizeEvent* event)
     m_message->setGeometry(rect().adjusted(16, 40, -16, -16));
 }
 
+void OutcomeChartView::placeCaptions()
+{
+    if (!m_taken || m_captions.isEmpty())
+        return;
+    QChart* c = chart();
+    QBarCategoryAxis* categories = nullptr;
+    for (QAbstractAxis* axis : c->axes(Qt::Horizontal))
+        if (auto* found = qobject_cast<QBarCategoryAxis*>(axis))
+            categories = found;
+    if (!categories)
+        return;
+    // Before the first layout the plot area is empty: the view's width
+    // less the legend's usual room stands in for it.
+    const double plotWidth = c->plotArea().width() > 0 ? c->plotArea().width() : std::max(100, width() - 260);
+    // Upright captions need a line's height across.
+    const int step = LabelStep(static_cast<int>(m_captions.size()), plotWidth,
+                               QFontMetricsF(categories->labelsFont()).height());
+    if (step == m_labelStep)
+        return;
+    m_labelStep = step;
+
+    for (QAbstractAxis* axis : c->axes(Qt::Horizontal))
+        if (qobject_cast<QCategoryAxis*>(axis)) {
+            c->removeAxis(axis);
+            delete axis;
+        }
+    for (QAbstractAxis* axis : m_taken->attachedAxes())
+        if (axis->orientation() == Qt::Horizontal)
+            m_taken->detachAxis(axis);
+
+    if (step == 1) {
+        categories->setVisible(true);
+        m_taken->attachAxis(categories);
+        return;
+    }
+    // Too many bars for a caption each: the bar axis would cut every one of
+    // them short, so it steps aside for an axis that names every step-th bar.
+    categories->setVisible(false);
+    auto* sparse = new QCategoryAxis;
+    sparse->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    sparse->setRange(-0.5, static_cast<double>(m_captions.size()) - 0.5);
+    for (qsizetype i = 0; i < m_captions.size(); i += step)
+        sparse->append(m_captions[i], static_cast<double>(i));
+    sparse->setGridLineVisible(false);
+    sparse->setLabelsAngle(-90);
+    c->addAxis(sparse, Qt::AlignBottom);
+    m_taken->attachAxis(sparse);
+}
+
 QString OutcomeChartView::message() const
 {
     return m_message->isHidden() ? QString() : m_message->text();
@@ -130,6 +194,8 @@ void OutcomeChartView::clearChart()
 {
     QChart* c = chart();
     c->setToolTip(QString());
+    m_taken = nullptr;
+    m_captions.clear();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes()) {
         c->removeAxis(axis);
@@ -211,7 +277,10 @@ void OutcomeChartView::showOutcomes(const std::vector<OutcomeBucket>& buckets, C
         categories->setLabelsAngle(-90);
     c->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);
-    taken->attachAxis(categories);
+    m_captions = captions;
+    m_taken = taken;
+    m_labelStep = 0;
+    placeCaptions();
 
     auto* count = new QValueAxis;
     const double step = countStep(top);

@@ -13,6 +13,7 @@ class LangTable;
 class QBarSet;
 class QChart;
 class QLabel;
+class QLineSeries;
 
 // The texts of the chart, from the language file.
 struct ChartTexts
@@ -34,6 +35,9 @@ QColor TakenLineColor();
 // The tooltip of one part of a bar: its days, the kind and its count, all
 // outcomes of the bar, and the share of breaks taken when there is one.
 QString BarToolTip(const OutcomeBucket& bucket, OutcomeKind kind, const ChartTexts& texts);
+// Every how many bars a caption stands under the plot, so that captions
+// taking the given width across all keep their whole text (1: every bar).
+int LabelStep(int bars, double plotWidth, double captionWidth);
 
 // The break outcomes as a chart: one stacked bar per day, week or month
 // (one bar set per kind of outcome, bottom up in the order of OutcomeKind;
@@ -67,10 +71,16 @@ protected:
 
 private:
     void clearChart();
+    // Names the bars under the plot: each bar while there is room for a
+    // caption per bar, else every so many bars.
+    void placeCaptions();
 
     std::vector<OutcomeBucket> m_buckets;
     std::vector<OutcomeKind> m_setKinds;
     std::vector<QBarSet*> m_sets;
     ChartTexts m_texts;
     QLabel* m_message = nullptr;
+    QStringList m_captions;
+    QLineSeries* m_taken = nullptr;
+    int m_labelStep = 0;
 };

@@ -7,11 +7,13 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -403,4 +405,68 @@ TEST_F(ChartWindow, GroupingsThatNeedTooManyBarsAreNotOffered)
     waitForFill(*window);
     EXPECT_EQ(window->chartGrouping(), ChartGrouping::Week);
     EXPECT_EQ(categories(*window).size(), 4) << "the weeks of 3, 10, 17 and 24 June";
+}
+
+TEST(ChartCaptions, StepLetsEveryCaptionKeepItsWholeText)
+{
+    struct Case
+    {
+        int bars;
+        double width;
+        double caption;
+        int step;
+    };
+    const Case cases[] = {
+        {7, 600, 15, 1},     // a week: a caption per bar
+        {21, 600, 15, 1},    // 600 px hold 21 upright captions in 22 shares of 27 px
+        {22, 600, 15, 2},    //
+        {66, 565, 15, 4},    // five years by month
+        {1000, 600, 15, 48}, // near the most bars a chart draws
+        {1, 10, 15, 1},      // one bar always has its caption
+        {50, 0, 15, 50},     // no room: only the first bar is named
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelStep(c.bars, c.width, c.caption), c.step) << c.bars << " bars in " << c.width << " px";
+}
+
+TEST_F(ChartWindow, ManyBarsAreNamedEverySoOftenInsteadOfCutShort)
+{
+    writeStats({MakeRecord(Day("2019-01-02"), 0, 1), MakeRecord(Day("2024-06-30"), 0, 6)});
+    auto window = open();
+    window->resize(800, 600);
+    showChart(*window);
+    ASSERT_EQ(categories(*window).size(), 66);
+    QChart* chart = window->chtOutcomes->chart();
+    const auto sparseAxis = [chart]() -> QCategoryAxis* {
+        for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+            if (auto* found = qobject_cast<QCategoryAxis*>(axis))
+                return found;
+        return nullptr;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sparseAxis() != nullptr; }, 3000));
+    QCategoryAxis* sparse = sparseAxis();
+    ASSERT_NE(sparse, nullptr) << "66 months do not fit a caption each into 800 px";
+    const QStringList named = sparse->categoriesLabels();
+    ASSERT_GE(named.size(), 2);
+    EXPECT_EQ(named.front(), QStringLiteral("2019-01"));
+    const qsizetype step = categories(*window).indexOf(named[1]);
+    EXPECT_GT(step, 1);
+    for (qsizetype i = 0; i < named.size(); ++i)
+        EXPECT_EQ(named[i], categories(*window).value(i * step));
+    QApplication::processEvents();
+    int shown = 0;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("...")))
+            << "a caption cut short: " << text->toPlainText().toStdString();
+        shown += named.contains(text->toPlainText()) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, named.size()) << "every named bar shows its caption";
+
+    // A wider window names more of them.
+    window->resize(1600, 600);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sparseAxis() && sparseAxis()->categoriesLabels().size() > named.size(); }, 3000));
 }
