@@ -1,24 +1,12 @@
 #include "BreakRules.h"
 
 #include "BreakTimerState.h"
-#include "Clock.h"
+#include "HeldClock.h"
 #include "RoundHalfEven.h"
 
 #include <algorithm>
 
 namespace {
-
-// A clock that keeps one reading, so that the day and the time of a
-// context come from the same moment.
-class HeldClock final : public Clock
-{
-public:
-    explicit HeldClock(QDateTime moment) : m_moment(std::move(moment)) {}
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
 
 int selectedSlotCount(const BreakSlots& breakTimes)
 {

@@ -1,23 +1,8 @@
 #include "PopTickPlan.h"
 
-#include "Clock.h"
+#include "HeldClock.h"
 
 #include <algorithm>
-
-namespace {
-
-// The clock as it will read at a moment still to come.
-class MomentClock final : public Clock
-{
-public:
-    explicit MomentClock(QDateTime moment) : m_moment(std::move(moment)) {}
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
-
-} // namespace
 
 qint64 MsToNextPopTick(const QDateTime& now, const PopTickInputs& in, int maxSeconds)
 {
@@ -34,7 +19,7 @@ qint64 MsToNextPopTick(const QDateTime& now, const PopTickInputs& in, int maxSec
     // changed since the last tick (a smart-timer shift, the clock set,
     // the settings), and then the tick runs now.
     for (int k = in.thisSecondDone ? 1 : 0; k < maxSeconds; ++k) {
-        const BreakContext ctx = breakContextFrom(MomentClock(second.addSecs(k)), in.breakTimes);
+        const BreakContext ctx = breakContextFrom(HeldClock(second.addSecs(k)), in.breakTimes);
         int16_t day = in.lastPop.day;
         int32_t seconds = in.lastPop.seconds;
         // A tick that would move the last pop (the clock set back under
