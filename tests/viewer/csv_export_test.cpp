@@ -48,6 +48,26 @@ private:
     qint64 m_room;
 };
 
+// Exports the bytes of a statistics file from memory into memory.
+struct MemoryExport
+{
+    ExportResult result;
+    QByteArray text;
+};
+MemoryExport ExportBytes(const QByteArray& file, int records, const DateRange& range,
+                         const ActionNameBytes& names)
+{
+    QBuffer in;
+    in.setData(file);
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    MemoryExport done;
+    done.result = ExportStatRecords(in, records, out, range, names);
+    done.text = out.data();
+    return done;
+}
+
 class ExportFiles : public ::testing::Test
 {
 protected:
@@ -93,17 +113,13 @@ TEST(ExportStatRecords, WritesKeptRecordsInFileOrderAndSkipsDayZero)
         MakeRecord(Day("2024-03-01"), 60, 7, "a"),
         MakeRecord(Day("2024-03-05"), 60, 4, "c"),
     });
-    QBuffer in;
-    in.setData(file + QByteArray(100, 'x')); // a torn last record is not read
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const ExportResult result =
-        ExportStatRecords(in, 4, out, {Day("2024-03-01"), Day("2024-03-02")}, EnglishNames());
-    EXPECT_EQ(result.status, ExportStatus::Exported);
-    EXPECT_EQ(result.lines, 2);
-    EXPECT_EQ(out.data(), QByteArray("2024-03-02,00:01:00,1,Stretch Now,b,PC1\r\n"
-                                     "2024-03-01,00:01:00,7,Timed Out,a,PC1\r\n"));
+    // A torn last record is not read.
+    const MemoryExport done =
+        ExportBytes(file + QByteArray(100, 'x'), 4, {Day("2024-03-01"), Day("2024-03-02")}, EnglishNames());
+    EXPECT_EQ(done.result.status, ExportStatus::Exported);
+    EXPECT_EQ(done.result.lines, 2);
+    EXPECT_EQ(done.text, QByteArray("2024-03-02,00:01:00,1,Stretch Now,b,PC1\r\n"
+                                    "2024-03-01,00:01:00,7,Timed Out,a,PC1\r\n"));
 }
 
 TEST(ExportStatRecords, EveryCodeAndOddNameGivesTheLineItsFieldsSpellOut)
@@ -142,16 +158,12 @@ TEST(ExportStatRecords, EveryCodeAndOddNameGivesTheLineItsFieldsSpellOut)
         ++lines;
     }
 
-    QBuffer in;
-    in.setData(StatFileBytes(records));
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const ExportResult result = ExportStatRecords(in, static_cast<int>(records.size()), out, {}, names);
-    EXPECT_EQ(result.status, ExportStatus::Exported);
-    EXPECT_EQ(result.lines, lines);
-    EXPECT_EQ(out.data(), expected);
-    EXPECT_TRUE(out.data().startsWith("2024-02-29,00:00:00,-32768,N/A,ann,Smith, John\r\n"))
+    const MemoryExport done =
+        ExportBytes(StatFileBytes(records), static_cast<int>(records.size()), {}, names);
+    EXPECT_EQ(done.result.status, ExportStatus::Exported);
+    EXPECT_EQ(done.result.lines, lines);
+    EXPECT_EQ(done.text, expected);
+    EXPECT_TRUE(done.text.startsWith("2024-02-29,00:00:00,-32768,N/A,ann,Smith, John\r\n"))
         << "spot check of one line in full";
 }
 
@@ -163,16 +175,12 @@ TEST(ExportStatRecords, LinesLongerThanTheWriteBlockAndManyBlocksComeOutWhole)
     names[1] = QByteArray(3 << 20, 'n');
     std::vector<StatRecord> records(40000, MakeRecord(Day("2024-03-01"), 0, 3));
     records[20000] = MakeRecord(Day("2024-03-01"), 0, 1);
-    QBuffer in;
-    in.setData(StatFileBytes(records));
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const ExportResult result = ExportStatRecords(in, static_cast<int>(records.size()), out, {}, names);
-    ASSERT_EQ(result.status, ExportStatus::Exported);
+    const MemoryExport done =
+        ExportBytes(StatFileBytes(records), static_cast<int>(records.size()), {}, names);
+    ASSERT_EQ(done.result.status, ExportStatus::Exported);
     const QByteArray shortLine = "2024-03-01,00:00:00,3,Stretch In One,ann,PC1\r\n";
     const QByteArray longLine = "2024-03-01,00:00:00,1," + names[1] + ",ann,PC1\r\n";
-    EXPECT_EQ(out.data(), shortLine.repeated(20000) + longLine + shortLine.repeated(19999));
+    EXPECT_EQ(done.text, shortLine.repeated(20000) + longLine + shortLine.repeated(19999));
 }
 
 TEST(ExportStatRecords, ReportsAWriteFailurePartWay)
