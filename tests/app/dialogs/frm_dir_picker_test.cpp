@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,8 +69,10 @@ protected:
         return row;
     }
 
-    // The names the tree shows under a folder's row, once read.
-    static QStringList shownBelow(frmDirPicker& picker, const QModelIndex& row, int expected)
+    // The names the tree shows under a folder's row, once read. The row is
+    // held as a persistent index: while the folders arrive the sorted tree
+    // moves its rows, and a plain index would then name another folder.
+    static QStringList shownBelow(frmDirPicker& picker, const QPersistentModelIndex& row, int expected)
     {
         const QAbstractItemModel* model = picker.lstDir->model();
         EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(row) >= expected; }, 5000));
@@ -112,7 +115,7 @@ TEST_F(DirPickerTest, OpensOnTheHandedOverFolderInsideTheDriveThatHoldsIt)
     // ones and without files, in name order.
     const QAbstractItemModel* model = picker->lstDir->model();
     ASSERT_EQ(model->rowCount(picker->lstDir->rootIndex()), 1);
-    const QModelIndex top = model->index(0, 0, picker->lstDir->rootIndex());
+    const QPersistentModelIndex top = model->index(0, 0, picker->lstDir->rootIndex());
     EXPECT_EQ(top.data().toString(), QStringLiteral("top"));
     EXPECT_EQ(shownBelow(*picker, top, 2), (QStringList{"Music", "Pictures"}));
     EXPECT_TRUE(picker->lstDir->isExpanded(top));
