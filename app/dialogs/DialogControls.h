@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -16,3 +17,11 @@ template <typename Widget> Widget* named(Widget* widget, const char* name)
 
 // The small square up/down buttons beside an order list.
 QToolButton* arrowButton(Qt::ArrowType arrow, const char* name, const char* toolTip, QWidget* parent);
+
+// A dialog's frame with a title and a close box, without minimise or
+// maximise buttons.
+inline constexpr Qt::WindowFlags kCloseBoxDialog =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The narrow buttons between two lists that move an entry across ("<", ">").
+QPushButton* transferButton(const char* caption, const char* name, QWidget* parent);

@@ -29,8 +29,7 @@ constexpr QSize kListSize(180, 160);
 } // namespace
 
 frmBirdSongs::frmBirdSongs(DialogContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(context)
+    : QDialog(parent, kCloseBoxDialog), m_context(context)
 {
     setObjectName(QStringLiteral("frmBirdSongs"));
     setWindowTitle(QStringLiteral("Bird Songs"));

@@ -18,8 +18,7 @@
 #include <QVBoxLayout>
 
 frmDirPicker::frmDirPicker(DialogContext& context, QWidget* parent, const QStringList& drives)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(context)
+    : QDialog(parent, kCloseBoxDialog), m_context(context)
 {
     setObjectName(QStringLiteral("frmDirPicker"));
     setWindowTitle(QStringLiteral("Select Directory"));

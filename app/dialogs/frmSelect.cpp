@@ -37,8 +37,7 @@ constexpr int kWidestList = 420;
 } // namespace
 
 frmSelect::frmSelect(DialogContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(context)
+    : QDialog(parent, kCloseBoxDialog), m_context(context)
 {
     setObjectName(QStringLiteral("frmSelect"));
     setWindowTitle(QStringLiteral("Select Stretches"));
@@ -59,12 +58,8 @@ void frmSelect::buildControls()
     lblLeft->setBuddy(lstLeft);
     lblRight->setBuddy(lstRight);
 
-    cmdFromLeft = named(new QPushButton(QStringLiteral(">"), this), "cmdFromLeft");
-    cmdFromRight = named(new QPushButton(QStringLiteral("<"), this), "cmdFromRight");
-    for (QPushButton* button : {cmdFromLeft, cmdFromRight}) {
-        button->setFixedWidth(40);
-        button->setAutoDefault(false);
-    }
+    cmdFromLeft = transferButton(">", "cmdFromLeft", this);
+    cmdFromRight = transferButton("<", "cmdFromRight", this);
     cmdUp = arrowButton(Qt::UpArrow, "cmdUp", "Move the stretch up in the order", this);
     cmdDown = arrowButton(Qt::DownArrow, "cmdDown", "Move the text down in the order", this);
     cmdReset = named(new QPushButton(QStringLiteral("&Reset to Defaults"), this), "cmdReset");

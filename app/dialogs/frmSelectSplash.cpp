@@ -39,8 +39,7 @@ QPushButton* pushButton(const QString& caption, const char* name, QWidget* paren
 } // namespace
 
 frmSelectSplash::frmSelectSplash(DialogContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(context)
+    : QDialog(parent, kCloseBoxDialog), m_context(context)
 {
     setObjectName(QStringLiteral("frmSelectSplash"));
     setWindowTitle(QStringLiteral("Select Messages"));
@@ -73,10 +72,8 @@ void frmSelectSplash::buildControls()
     lblLeft->setBuddy(lstLeft);
     lblRight->setBuddy(lstRight);
 
-    cmdFromLeft = pushButton(QStringLiteral(">"), "cmdFromLeft", this);
-    cmdFromRight = pushButton(QStringLiteral("<"), "cmdFromRight", this);
-    for (QPushButton* button : {cmdFromLeft, cmdFromRight})
-        button->setFixedWidth(40);
+    cmdFromLeft = transferButton(">", "cmdFromLeft", this);
+    cmdFromRight = transferButton("<", "cmdFromRight", this);
     cmdUp = arrowButton(Qt::UpArrow, "cmdUp", "Move the stretch up in the order", this);
     cmdDown = arrowButton(Qt::DownArrow, "cmdDown", "Move the text down in the order", this);
     cmdReset = pushButton(QStringLiteral("&Reset to Defaults"), "cmdReset", this);

@@ -34,8 +34,7 @@ constexpr QSize kListSize(240, 260);
 } // namespace
 
 frmSounds::frmSounds(DialogContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(context)
+    : QDialog(parent, kCloseBoxDialog), m_context(context)
 {
     setObjectName(QStringLiteral("frmSounds"));
     setWindowTitle(QStringLiteral("Select Sounds"));
@@ -57,13 +56,9 @@ void frmSounds::buildControls()
     lblLeft->setBuddy(lstLeft);
     lblRight->setBuddy(lstRight);
 
-    cmdFromLeft = named(new QPushButton(QStringLiteral(">"), this), "cmdFromLeft");
-    cmdFromRight = named(new QPushButton(QStringLiteral("<"), this), "cmdFromRight");
-    cmdClear = named(new QPushButton(QStringLiteral("<<"), this), "cmdClear");
-    for (QPushButton* button : {cmdFromLeft, cmdFromRight, cmdClear}) {
-        button->setFixedWidth(40);
-        button->setAutoDefault(false);
-    }
+    cmdFromLeft = transferButton(">", "cmdFromLeft", this);
+    cmdFromRight = transferButton("<", "cmdFromRight", this);
+    cmdClear = transferButton("<<", "cmdClear", this);
     cmdUp = arrowButton(Qt::UpArrow, "cmdUp", "Move the sound up in the order", this);
     cmdDown = arrowButton(Qt::DownArrow, "cmdDown", "Move the sound down in the order", this);
 
