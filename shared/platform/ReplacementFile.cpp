@@ -53,10 +53,12 @@ bool ReplacementFile::open()
     }
     // The permissions of the file replaced, or those a new file gets.
     struct stat old;
-    const bool replacing = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0;
+    const bool replacing = exists && S_ISREG(old.st_mode);
     ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
     m_device.fd = fd;
     m_device.written = m_device.handedToDisk = 0;
+    m_device.writesBack = exists;
     m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return true;
 }
@@ -74,10 +76,11 @@ qint64 ReplacementFile::Device::writeData(const char* data, qint64 size)
         }
         done += n;
     }
-    // A large file is sent on to the disk while it is written, so that
-    // putting it in place does not wait for all of it at once.
+    // A large file that will be made durable is sent on to the disk while
+    // it is written, so that putting it in place does not wait for all of
+    // it at once.
     written += done;
-    if (written - handedToDisk >= kWritebackStep) {
+    if (writesBack && written - handedToDisk >= kWritebackStep) {
         ::sync_file_range(fd, handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
         handedToDisk = written;
     }
@@ -97,7 +100,14 @@ bool ReplacementFile::commit()
 {
     if (m_tempName.isEmpty())
         return failWith(EBADF);
-    if (::fsync(m_device.fd) != 0) {
+    // A file replaced must not be lost with its replacement in a crash, so
+    // the new one reaches the disk before the name moves to it. A new name
+    // is left to the system's writeback like any file written, which keeps
+    // a large export from waiting on the disk.
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat existing;
+    const bool durable = ::lstat(path.constData(), &existing) == 0;
+    if (durable && ::fsync(m_device.fd) != 0) {
         const int error = errno;
         cancel();
         return failWith(error);
@@ -116,12 +126,14 @@ bool ReplacementFile::commit()
         m_error = reason;
         return false;
     }
-    if (::rename(m_tempName.constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (::rename(m_tempName.constData(), path.constData()) != 0) {
         const int error = errno;
         cancel();
         return failWith(error);
     }
     m_tempName.clear();
+    if (!durable)
+        return true;
     const int folder = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -25,8 +25,10 @@ public:
     // and errorString() gives the system's reason (also when part of it
     // was written, as on a disk that fills up).
     QIODevice& device() { return m_device; }
-    // Puts the written file in place, durably; false with the reason, the
-    // old file then left as it was.
+    // Puts the written file in place; false with the reason, the old file
+    // then left as it was. A file replaced is replaced durably: after a
+    // crash the name holds the old or the new file. A new name is written
+    // back by the system in its own time, as any new file is.
     bool commit();
     // Drops what was written.
     void cancel();
@@ -41,6 +43,7 @@ private:
         int fd = -1;
         qint64 written = 0;
         qint64 handedToDisk = 0; // bytes whose writing to disk has been started
+        bool writesBack = false; // start the disk writes early (a file is replaced)
 
     protected:
         qint64 readData(char*, qint64) override { return -1; }
