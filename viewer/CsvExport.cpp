@@ -1,15 +1,13 @@
 #include "CsvExport.h"
 
 #include "RecordTexts.h"
-#include "RepeatedNameTrim.h"
+#include "RepeatedLineEnd.h"
 #include "ReplacementFile.h"
 #include "StatFileReading.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
-#include <charconv>
 #include <cstring>
 #include <future>
 #include <vector>
@@ -23,44 +21,31 @@ class LineWriter
 public:
     static constexpr size_t kBlockSize = 4 << 20;
 
-    explicit LineWriter(const ActionNameBytes& names) : m_names(names) { m_buffer.resize(kBlockSize); }
+    explicit LineWriter(const ActionNameBytes& names) : m_ends(names) { m_buffer.resize(kBlockSize); }
 
     // Appends the line of a record; false when the buffer is too full for
     // it, which only a flush cures.
     bool append(const char* record)
     {
-        const int action = RecordAction(record);
-        char code[8];
-        const size_t codeSize =
-            static_cast<size_t>(std::to_chars(code, code + sizeof code, action).ptr - code);
-        const TrimmedBytes user = m_user.trimmed(record + StatRecord::kNameOffset);
-        const TrimmedBytes computer =
-            m_computer.trimmed(record + StatRecord::kNameOffset + StatRecord::kNameSize);
         const QByteArray& date = m_texts.date(RecordDay(record));
         const QByteArray& time = m_texts.time(RecordSeconds(record));
-        const QByteArray& name = m_names[static_cast<size_t>(ActionNameIndex(action))];
-
-        const size_t size = static_cast<size_t>(date.size()) + static_cast<size_t>(time.size()) + codeSize +
-                            static_cast<size_t>(name.size()) + static_cast<size_t>(user.size) +
-                            static_cast<size_t>(computer.size) + 7;
+        const QByteArray& end = m_ends.of(record);
+        const size_t dateSize = static_cast<size_t>(date.size());
+        const size_t timeSize = static_cast<size_t>(time.size());
+        const size_t endSize = static_cast<size_t>(end.size());
+        const size_t size = dateSize + 1 + timeSize + endSize;
         if (m_used + size > m_buffer.size()) {
             if (m_used > 0)
                 return false;
             m_buffer.resize(size); // one line longer than a block
         }
         char* p = m_buffer.data() + m_used;
-        const auto put = [&p](const char* data, size_t count, char after) {
-            std::memcpy(p, data, count);
-            p += count;
-            *p++ = after;
-        };
-        put(date.constData(), static_cast<size_t>(date.size()), ',');
-        put(time.constData(), static_cast<size_t>(time.size()), ',');
-        put(code, codeSize, ',');
-        put(name.constData(), static_cast<size_t>(name.size()), ',');
-        put(user.data, static_cast<size_t>(user.size), ',');
-        put(computer.data, static_cast<size_t>(computer.size), '\r');
-        *p++ = '\n';
+        std::memcpy(p, date.constData(), dateSize);
+        p += dateSize;
+        *p++ = ',';
+        std::memcpy(p, time.constData(), timeSize);
+        p += timeSize;
+        std::memcpy(p, end.constData(), endSize);
         m_used += size;
         return true;
     }
@@ -80,10 +65,8 @@ public:
     }
 
 private:
-    const ActionNameBytes& m_names;
     RecordTexts m_texts;
-    RepeatedNameTrim m_user;
-    RepeatedNameTrim m_computer;
+    RepeatedLineEnd m_ends;
     std::vector<char> m_buffer;
     size_t m_used = 0;
 };

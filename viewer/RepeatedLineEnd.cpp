@@ -1,15 +1,36 @@
-#include "RepeatedNameTrim.h"
+#include "RepeatedLineEnd.h"
 
+#include "RecordTexts.h"
+#include "StatFileReading.h"
+
+#include <charconv>
 #include <cstring>
 
-TrimmedBytes RepeatedNameTrim::trimmed(const char* field)
+const QByteArray& RepeatedLineEnd::of(const char* record)
 {
-    if (!m_remembered || std::memcmp(field, m_last.data(), m_last.size()) != 0) {
-        std::memcpy(m_last.data(), field, m_last.size());
+    const char* fields = record + StatRecord::kNameOffset;
+    if (!m_remembered || std::memcmp(fields, m_fields.data(), kFieldsSize) != 0) {
+        std::memcpy(m_fields.data(), fields, kFieldsSize);
         m_remembered = true;
-        const TrimmedBytes name = TrimmedField(m_last.data(), StatRecord::kNameSize);
-        m_begin = static_cast<int>(name.data - m_last.data());
-        m_size = name.size;
+        for (QByteArray& end : m_byCode)
+            end.clear();
     }
-    return {m_last.data() + m_begin, m_size};
+    const int action = RecordAction(record);
+    QByteArray& end = action >= 0 && action < static_cast<int>(m_byCode.size())
+                          ? m_byCode[static_cast<size_t>(action)]
+                          : m_other;
+    if (!end.isEmpty() && &end != &m_other)
+        return end;
+
+    char code[8];
+    const char* codeEnd = std::to_chars(code, code + sizeof code, action).ptr;
+    const TrimmedBytes user = TrimmedField(m_fields.data(), StatRecord::kNameSize);
+    const TrimmedBytes computer =
+        TrimmedField(m_fields.data() + StatRecord::kNameSize, StatRecord::kNameSize);
+    end.clear();
+    end.append(',').append(code, codeEnd - code).append(',');
+    end.append(m_names[static_cast<size_t>(ActionNameIndex(action))]).append(',');
+    end.append(user.data, user.size).append(',');
+    end.append(computer.data, computer.size).append("\r\n");
+    return end;
 }

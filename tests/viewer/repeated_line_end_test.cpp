@@ -1,4 +1,5 @@
-#include "RepeatedNameTrim.h"
+#include "RepeatedLineEnd.h"
+#include "ViewerTestSupport.h"
 
 #include <QByteArray>
 
@@ -8,56 +9,71 @@
 
 namespace {
 
-QByteArray Text(TrimmedBytes bytes)
+// A full 128-byte field: the text, then blanks.
+std::array<char, StatRecord::kNameSize> Field(const QByteArray& text)
 {
-    return QByteArray(bytes.data, bytes.size);
+    return PadName(text);
 }
 
-// A full 128-byte field: the text, then blanks.
-QByteArray Field(const QByteArray& text)
+StatRecord Record(int action, const std::array<char, StatRecord::kNameSize>& user,
+                  const std::array<char, StatRecord::kNameSize>& computer)
 {
-    const std::array<char, StatRecord::kNameSize> field = PadName(text);
-    return QByteArray(field.data(), StatRecord::kNameSize);
+    StatRecord record = MakeRecord(20000, 0, action);
+    record.UserName = user;
+    record.ComputerName = computer;
+    return record;
 }
 
 } // namespace
 
-TEST(RepeatedNameTrim, GivesWhatTrimmingEachFieldAfreshGives)
+TEST(RepeatedLineEnd, GivesWhatMakingEachLineEndAfreshGives)
 {
-    // One sequence of fields, each trimmed after the one before: repeats,
-    // changes, and fields that differ only in blanks around the same name
-    // or only behind the part the trim keeps.
-    QByteArray tabbed = Field("ann");
+    // One sequence of records, each looked at after the one before: repeats,
+    // changed codes and names, and names that differ only in blanks around
+    // the same text or only behind the part the trim keeps.
+    ActionNameBytes names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = "name" + QByteArray::number(static_cast<int>(i));
+    auto tabbed = Field("ann");
     tabbed[3] = '\t';
-    QByteArray lastByte = Field("ann");
+    auto lastByte = Field("ann");
     lastByte[StatRecord::kNameSize - 1] = 'x';
-    QByteArray full(StatRecord::kNameSize, 'w');
-    const std::vector<QByteArray> fields = {
-        Field("ann"),
-        Field("ann"),             // repeated
-        Field("bob"),             // changed
-        Field("ann"),             // back again
-        Field("  ann"),           // the same name after the trim, other bytes
-        Field("ann"),             //
-        tabbed,                   // only trailing white space differs
-        lastByte,                 // differs far behind the name
-        Field("ann x"),           // differs just after the name
-        Field("ann"),             //
-        Field(""),                // all blanks
-        Field(""),                //
-        full,                     // no blanks at all
-        full,                     //
-        Field(" \t inner  gap "), //
-        Field("ann"),
+    std::array<char, StatRecord::kNameSize> full;
+    full.fill('w');
+    const auto pc = Field("PC1");
+    const std::vector<StatRecord> records = {
+        Record(1, Field("ann"), pc),
+        Record(1, Field("ann"), pc),           // repeated
+        Record(3, Field("ann"), pc),           // another code, same names
+        Record(1, Field("ann"), pc),           // the first code again
+        Record(1, Field("bob"), pc),           // user changed
+        Record(1, Field("bob"), Field("PC2")), // computer changed
+        Record(3, Field("ann"), pc),           // back again
+        Record(3, Field("  ann"), pc),         // the same name after the trim, other bytes
+        Record(3, tabbed, pc),                 // only trailing white space differs
+        Record(3, lastByte, pc),               // differs far behind the name
+        Record(3, Field("ann x"), pc),         // differs just after the name
+        Record(3, Field("ann"), lastByte),     // the computer's last byte
+        Record(0, Field(""), Field("")),       // all blanks
+        Record(10, Field(""), Field("")),      // the last code with a slot
+        Record(11, Field(""), Field("")),      // codes beyond it and below zero
+        Record(-32768, Field(""), Field("")),  //
+        Record(11, Field(""), Field("")),      //
+        Record(32767, full, full),             // no blanks at all
+        Record(7, Field(" \t inner  gap "), pc),
     };
-    RepeatedNameTrim trim;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        // Each field lies in its own buffer, which is gone before the
+    RepeatedLineEnd ends(names);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const StatRecord& record = records[i];
+        const QByteArray expected = "," + QByteArray::number(record.Action) + "," +
+                                    names[static_cast<size_t>(ActionNameIndex(record.Action))] + "," +
+                                    TrimmedName(record.UserName) + "," + TrimmedName(record.ComputerName) +
+                                    "\r\n";
+        // Each record lies in its own buffer, which is gone before the
         // answer is read: the answer must not point into it.
-        QByteArray buffer = fields[i];
-        const TrimmedBytes answer = trim.trimmed(buffer.constData());
-        const QByteArray expected = Text(TrimmedField(fields[i].constData(), StatRecord::kNameSize));
+        QByteArray buffer = EncodeStatRecord(record);
+        const QByteArray& answer = ends.of(buffer.constData());
         buffer.fill('#');
-        EXPECT_EQ(Text(answer), expected) << "field " << i;
+        EXPECT_EQ(answer, expected) << "record " << i;
     }
 }
