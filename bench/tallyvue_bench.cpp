@@ -5,7 +5,8 @@
 //   - the window (offscreen, its own process): time to the first rows on
 //     screen, time to the final counts, the longest the window could not
 //     react during the fill, and its peak memory;
-//   - the command-line export (`tallyvue --export`): time and peak memory.
+//   - the command-line export (`tallyvue --export`): time and peak memory,
+//     to a new file and over the file it made.
 // The files are deleted afterwards. A closing table gives the figures of
 // every size side by side: throughput as a share of cat's, the window's
 // resident and unshared memory once the list is complete, the growth of
@@ -139,6 +140,19 @@ std::pair<long, long> ownMemoryKb()
     return {rss, uss};
 }
 
+// The fastest of several runs: a moment the machine was busy elsewhere
+// counts against neither cat nor tallyvue.
+template <typename Run> Measured fastestOf(int runs, Run run)
+{
+    Measured fastest = run();
+    for (int i = 1; i < runs; ++i) {
+        const Measured next = run();
+        if (next.seconds < fastest.seconds)
+            fastest = next;
+    }
+    return fastest;
+}
+
 bool writeStatFile(const QString& path, qint64 count)
 {
     QFile out(path);
@@ -167,7 +181,10 @@ bool writeStatFile(const QString& path, qint64 count)
             block.clear();
         }
     }
-    return out.flush();
+    // A statistics file of years lies on the disk, not in memory waiting to
+    // be written: writing it back during the runs would slow whatever
+    // writes (the export) and leave reading alone.
+    return out.flush() && ::fsync(out.handle()) == 0;
 }
 
 // Notes how long the window's thread spends on each event it handles, in
@@ -351,20 +368,27 @@ int main(int argc, char* argv[])
         }
 
         // The file was just written, so every run below reads it warm from
-        // the page cache; cat runs twice and its faster run counts.
-        Measured cat = runMeasured({"/bin/cat", stats.toStdString()}, "/dev/null");
-        const Measured cat2 = runMeasured({"/bin/cat", stats.toStdString()}, "/dev/null");
-        if (cat2.seconds < cat.seconds)
-            cat = cat2;
+        // the page cache; cat and the export run three times and the fastest
+        // run of each counts.
+        const Measured cat = fastestOf(3, [&] {
+            return runMeasured({"/bin/cat", stats.toStdString()}, "/dev/null");
+        });
 
         const Measured window = runMeasured({self, "--window", folder.toStdString()},
                                             figuresPath.toStdString(), {"QT_QPA_PLATFORM=offscreen"});
         const auto figures = readFigures(figuresPath);
 
         const QString csv = folder + "/out.csv";
-        const Measured exported = runMeasured(
-            {tallyvue, "--export", csv.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
+        // Each export makes a new file, as the first export to a name does.
+        const Measured exported = fastestOf(3, [&] {
+            QFile::remove(csv);
+            return runMeasured({tallyvue, "--export", csv.toStdString(), "--stats", stats.toStdString()},
+                               "/dev/null");
+        });
         const qint64 csvBytes = QFileInfo(csv).size();
+        // Replacing an export waits until the new file is on the disk.
+        const Measured replacing = runMeasured(
+            {tallyvue, "--export", csv.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
         const QString png = folder + "/chart.png";
         const Measured charted = runMeasured(
             {tallyvue, "--chart", png.toStdString(), "--stats", stats.toStdString()}, "/dev/null");
@@ -398,6 +422,9 @@ int main(int argc, char* argv[])
             "processor time)\n",
             exported.seconds * 1000, exported.seconds * 1000 / catMs, exported.exitCode, csvBytes / 1e6,
             exported.cpuSeconds * 1000);
+        std::printf("  export over that file:  %8.1f ms  = %5.2f x cat  (made durable before it replaces the "
+                    "old one)\n",
+                    replacing.seconds * 1000, replacing.seconds * 1000 / catMs);
         std::printf("  export, peak memory:    %8.1f MB\n", exported.maxRssKb / 1024.0);
         std::printf(
             "  chart (command line):   %8.1f ms  = %5.2f x cat  (exit %d, one pass, PNG of %.0f KB)\n",

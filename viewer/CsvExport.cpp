@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 
+#include "BackgroundWrites.h"
 #include "RecordTexts.h"
 #include "RepeatedLineEnd.h"
 #include "ReplacementFile.h"
@@ -8,20 +9,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
-#include <future>
-#include <vector>
 
 namespace {
+
+static_assert(AlignedBlock::kAlignment % ReplacementFile::kDirectBlock == 0,
+              "export blocks go past the page cache whole");
 
 // Writes export lines for raw records into one buffer with plain copies;
 // the buffer goes to the device in large blocks.
 class LineWriter
 {
 public:
-    static constexpr size_t kBlockSize = 4 << 20;
+    static constexpr size_t kBlockSize = 8 << 20;
 
-    explicit LineWriter(const ActionNameBytes& names) : m_ends(names) { m_buffer.resize(kBlockSize); }
+    explicit LineWriter(const ActionNameBytes& names) : m_buffer(kBlockSize), m_ends(names) {}
 
     // Appends the line of a record; false when the buffer is too full for
     // it, which only a flush cures.
@@ -34,10 +37,10 @@ public:
         const size_t timeSize = static_cast<size_t>(time.size());
         const size_t endSize = static_cast<size_t>(end.size());
         const size_t size = dateSize + 1 + timeSize + endSize;
-        if (m_used + size > m_buffer.size()) {
-            if (m_used > 0)
+        if (m_used + size > m_buffer.capacity()) {
+            if (m_used >= AlignedBlock::kAlignment)
                 return false;
-            m_buffer.resize(size); // one line longer than a block
+            m_buffer.grow(m_used + size, m_used); // one line longer than a block
         }
         char* p = m_buffer.data() + m_used;
         std::memcpy(p, date.constData(), dateSize);
@@ -53,21 +56,26 @@ public:
     const char* data() const { return m_buffer.data(); }
     size_t size() const { return m_used; }
     // Room for far less than a block is left.
-    bool nearlyFull() const { return m_used + 4096 > m_buffer.size(); }
-    // Hands the lines so far over in full, taking the other buffer to fill
-    // next.
-    void swapBuffer(std::vector<char>& other)
+    bool nearlyFull() const { return m_used + 4096 > m_buffer.capacity(); }
+    // Hands the lines so far over in whole aligned blocks (all of them when
+    // last), taking the other buffer to fill next; the rest of the lines
+    // start the next buffer. Gives the size handed over.
+    size_t swapBuffer(AlignedBlock& other, bool last)
     {
+        const size_t handed = last ? m_used : m_used - m_used % AlignedBlock::kAlignment;
+        const size_t rest = m_used - handed;
         std::swap(m_buffer, other);
-        if (m_buffer.size() < kBlockSize)
-            m_buffer.resize(kBlockSize);
-        m_used = 0;
+        if (m_buffer.capacity() < std::max(kBlockSize, rest))
+            m_buffer.grow(std::max(kBlockSize, rest), 0);
+        std::memcpy(m_buffer.data(), other.data() + handed, rest);
+        m_used = rest;
+        return handed;
     }
 
 private:
+    AlignedBlock m_buffer;
     RecordTexts m_texts;
     RepeatedLineEnd m_ends;
-    std::vector<char> m_buffer;
     size_t m_used = 0;
 };
 
@@ -86,25 +94,14 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
     NameMatcher matcher(filter);
     ExportResult result;
     LineWriter writer(names);
-    // One block goes to the device on another thread while the next one is
-    // filled: copying the lines into the file costs about as much as making
-    // them.
-    std::vector<char> written;
-    std::future<bool> writing;
-    const auto finishWrite = [&] {
-        if (writing.valid() && !writing.get() && result.status == ExportStatus::Exported) {
-            result.status = ExportStatus::WriteFailed;
-            result.error = out.errorString();
-        }
-        return result.status == ExportStatus::Exported;
-    };
-    const auto flush = [&] {
-        if (!finishWrite())
+    // Blocks go to the device on another thread while the next ones are
+    // filled: the disk takes a large export about as long as making it.
+    BackgroundWrites writes(out, 2, LineWriter::kBlockSize);
+    const auto flush = [&](bool last) {
+        AlignedBlock* free = writes.take();
+        if (!free)
             return false;
-        const qint64 size = static_cast<qint64>(writer.size());
-        writer.swapBuffer(written);
-        writing = std::async(std::launch::async,
-                             [&out, &written, size] { return out.write(written.data(), size) == size; });
+        writes.send(writer.swapBuffer(*free, last));
         return true;
     };
 
@@ -113,16 +110,18 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
             const char* record = data + static_cast<qsizetype>(i) * StatRecord::kSize;
             if (!KeepsRecord(range, RecordDay(record)) || !matcher.keeps(record))
                 continue;
-            if (!writer.append(record) && !(flush() && writer.append(record)))
+            if (!writer.append(record) && !(flush(false) && writer.append(record)))
                 return false;
             ++result.lines;
         }
-        return !writer.nearlyFull() || flush();
+        return !writer.nearlyFull() || flush(false);
     });
     if (complete)
-        flush();
-    if (!finishWrite())
+        flush(true);
+    if (!writes.finish(&result.error)) {
+        result.status = ExportStatus::WriteFailed;
         return result;
+    }
     if (!complete) {
         result.status = ExportStatus::ReadFailed;
         result.error = statistics.errorString();
@@ -146,7 +145,7 @@ ExportResult ExportReport(const QString& statPath, const QString& exportPath, co
         return result;
     }
     ReplacementFile out(exportPath);
-    if (!out.open()) {
+    if (!out.open(ReplacementFile::Writes::Direct)) {
         result.status = ExportStatus::ExportFileUnwritable;
         result.error = out.errorString();
         return result;

@@ -48,6 +48,9 @@ ExportResult ExportStatRecords(QIODevice& statistics, int recordCount, QIODevice
 // system's reason (a full disk says so). With
 // createMissing, a missing statistics file is created empty (and gives an
 // empty export). An export file that is the statistics file itself is
-// refused: writing it would replace the records with their export.
+// refused: writing it would replace the records with their export. The
+// lines go to the disk past the page cache where the file system allows it:
+// a large export neither waits to be copied into memory nor pushes other
+// files out of it.
 ExportResult ExportReport(const QString& statPath, const QString& exportPath, const DateRange& range,
                           const ActionNameBytes& names, bool createMissing, const NameFilter& filter = {});

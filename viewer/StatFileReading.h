@@ -25,10 +25,8 @@ bool OpenStatFile(QFile& file, const QString& path, bool createMissing, QString*
 
 // Reads records 0 to recordCount - 1 from the start of the device in large
 // blocks and hands each block to onBlock (the bytes, the number of its
-// first record, the number of records), in file order on the calling
-// thread. onBlock returns false to stop. False when a read fails before the
-// end. A file of more than one block is read on a thread of its own a few
-// blocks ahead of onBlock; the device is only touched until this returns.
+// first record, the number of records). onBlock returns false to stop.
+// False when a read fails before the end.
 bool ReadRecordBlocks(QIODevice& device, int recordCount,
                       const std::function<bool(const char* data, int firstRecord, int count)>& onBlock);
 

@@ -38,7 +38,7 @@ bool ReplacementFile::failWith(int error)
     return false;
 }
 
-bool ReplacementFile::open()
+bool ReplacementFile::open(Writes writes)
 {
     cancel();
     if (!MayReplace(m_path, &m_error))
@@ -59,17 +59,33 @@ bool ReplacementFile::open()
     m_device.fd = fd;
     m_device.written = m_device.handedToDisk = 0;
     m_device.writesBack = exists;
+    // A file system without direct writes refuses the flag; the file is then
+    // written through the cache.
+    m_device.direct = writes == Writes::Direct && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_DIRECT) == 0;
     m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return true;
 }
 
+void ReplacementFile::Device::stopDirect()
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_DIRECT);
+    direct = false;
+}
+
 qint64 ReplacementFile::Device::writeData(const char* data, qint64 size)
 {
+    if (direct && (size % kDirectBlock != 0 || reinterpret_cast<quintptr>(data) % kDirectBlock != 0))
+        stopDirect();
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
         if (n < 0 && errno == EINTR)
             continue;
+        // Some file systems take the flag but refuse the write itself.
+        if (n < 0 && errno == EINVAL && direct) {
+            stopDirect();
+            continue;
+        }
         if (n <= 0) {
             setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
             return -1;

@@ -18,9 +18,21 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    enum class Writes
+    {
+        Cached,
+        // Past the page cache where the file system allows it: a large file
+        // is not copied into memory on its way to the disk. Writes of whole
+        // multiples of kDirectBlock from addresses aligned to it go straight
+        // to the disk; the first other write (the end of the file) and all
+        // after it go through the cache as usual.
+        Direct,
+    };
+    static constexpr qint64 kDirectBlock = 4096;
+
     // Makes the temporary file (with the permissions of the file it will
     // replace, or the usual ones for a new file); false with the reason.
-    bool open();
+    bool open(Writes writes = Writes::Cached);
     // Where to write. Unbuffered: a write the system refuses fails at once
     // and errorString() gives the system's reason (also when part of it
     // was written, as on a disk that fills up).
@@ -44,6 +56,7 @@ private:
         qint64 written = 0;
         qint64 handedToDisk = 0; // bytes whose writing to disk has been started
         bool writesBack = false; // start the disk writes early (a file is replaced)
+        bool direct = false;     // the descriptor bypasses the page cache
 
     protected:
         qint64 readData(char*, qint64) override { return -1; }
@@ -51,6 +64,8 @@ private:
 
     private:
         static constexpr qint64 kWritebackStep = 8 << 20;
+
+        void stopDirect();
     };
 
     bool failWith(int error);

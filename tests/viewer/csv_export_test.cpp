@@ -68,6 +68,23 @@ MemoryExport ExportBytes(const QByteArray& file, int records, const DateRange& r
     return done;
 }
 
+// The export of records spelled out field by field from the decoded
+// records, and the number of its lines.
+std::pair<QByteArray, qint64> SpelledOut(const std::vector<StatRecord>& records, const ActionNameBytes& names)
+{
+    QByteArray text;
+    qint64 lines = 0;
+    for (const StatRecord& r : records) {
+        if (r.Day < 1)
+            continue;
+        text += Num2Date(r.Day) + ',' + Num2Time(r.Seconds) + ',' + QByteArray::number(r.Action) + ',' +
+                names[static_cast<size_t>(ActionNameIndex(r.Action))] + ',' + TrimmedName(r.UserName) + ',' +
+                TrimmedName(r.ComputerName) + "\r\n";
+        ++lines;
+    }
+    return {text, lines};
+}
+
 class ExportFiles : public ::testing::Test
 {
 protected:
@@ -147,16 +164,7 @@ TEST(ExportStatRecords, EveryCodeAndOddNameGivesTheLineItsFieldsSpellOut)
     records[7].UserName = PadName(QByteArray(StatRecord::kNameSize, 'z'));
 
     const ActionNameBytes names = EnglishNames();
-    QByteArray expected;
-    qint64 lines = 0;
-    for (const StatRecord& r : records) {
-        if (r.Day < 1)
-            continue;
-        expected += Num2Date(r.Day) + ',' + Num2Time(r.Seconds) + ',' + QByteArray::number(r.Action) + ',' +
-                    names[static_cast<size_t>(ActionNameIndex(r.Action))] + ',' + TrimmedName(r.UserName) +
-                    ',' + TrimmedName(r.ComputerName) + "\r\n";
-        ++lines;
-    }
+    const auto [expected, lines] = SpelledOut(records, names);
 
     const MemoryExport done =
         ExportBytes(StatFileBytes(records), static_cast<int>(records.size()), {}, names);
@@ -169,10 +177,10 @@ TEST(ExportStatRecords, EveryCodeAndOddNameGivesTheLineItsFieldsSpellOut)
 
 TEST(ExportStatRecords, LinesLongerThanTheWriteBlockAndManyBlocksComeOutWhole)
 {
-    // An action name far longer than a write block, and enough lines to
-    // fill several blocks.
+    // An action name far longer than a write block (8 MiB), and enough lines
+    // to fill several blocks.
     ActionNameBytes names = EnglishNames();
-    names[1] = QByteArray(3 << 20, 'n');
+    names[1] = QByteArray(9 << 20, 'n');
     std::vector<StatRecord> records(40000, MakeRecord(Day("2024-03-01"), 0, 3));
     records[20000] = MakeRecord(Day("2024-03-01"), 0, 1);
     const MemoryExport done =
@@ -208,6 +216,33 @@ TEST_F(ExportFiles, EmptyRangeGivesAnEmptyFileAndAnExistingExportIsReplaced)
     ASSERT_EQ(ExportReport(path("stats.stt"), path("out.csv"), {}, EnglishNames(), true).status,
               ExportStatus::Exported);
     EXPECT_EQ(ReadFileBytes(path("out.csv")), QByteArray("2024-03-01,00:00:00,1,Stretch Now,ann,PC1\r\n"));
+}
+
+// An export of many write blocks, which go to the disk past the page cache
+// while the lines after them are made, holds every line whole and in order,
+// as a new file and replacing an old one.
+TEST_F(ExportFiles, ALargeExportReachesTheFileWhole)
+{
+    std::vector<StatRecord> records;
+    for (int i = 0; i < 100000; ++i) {
+        // Long names in runs, so that lines fall across block edges anywhere.
+        const QByteArray user = "user " + QByteArray(60 + i / 700 % 50, 'u');
+        const QByteArray computer = "PC-" + QByteArray::number(i / 1300) + QByteArray(70, 'c');
+        records.push_back(MakeRecord(i % 997 == 0 ? 0 : Day("2023-01-01") + i / 300, i * 7 % 86400, i % 12,
+                                     user, computer));
+    }
+    ASSERT_TRUE(WriteFileBytes(path("stats.stt"), StatFileBytes(records)));
+    const auto [expected, lines] = SpelledOut(records, EnglishNames());
+    ASSERT_GT(expected.size(), 17 << 20) << "the export should take several write blocks";
+
+    for (const char* kind : {"new", "replacing"}) {
+        SCOPED_TRACE(kind);
+        const ExportResult result =
+            ExportReport(path("stats.stt"), path("out.csv"), {}, EnglishNames(), false);
+        ASSERT_EQ(result.status, ExportStatus::Exported) << result.error.toStdString();
+        EXPECT_EQ(result.lines, lines);
+        EXPECT_TRUE(ReadFileBytes(path("out.csv")) == expected);
+    }
 }
 
 TEST_F(ExportFiles, AMissingStatisticsFileIsCreatedOnlyWhenAsked)

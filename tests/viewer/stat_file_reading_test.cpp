@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -78,11 +77,10 @@ std::vector<int> Count(int n)
 
 } // namespace
 
-// Small files are read in turn, larger ones ahead on a thread of their own:
-// either way every record comes once, in file order.
+// Every record comes once, in file order, in blocks that follow on.
 TEST(ReadRecordBlocks, HandsOverEveryRecordOnceInFileOrder)
 {
-    for (const int count : {0, 1, 1984, 1985, 4 * 1984 + 7, 23 * 1984}) {
+    for (const int count : {0, 1, 496, 497, 4 * 496 + 7, 23 * 496}) {
         SCOPED_TRACE(count);
         QBuffer device;
         device.setData(NumberedRecords(count));
@@ -119,24 +117,17 @@ TEST(ReadRecordBlocks, AFileEndingEarlyGivesItsWholeRecordsAndFalse)
     }
 }
 
-// Stopping at the second block ends the reading too: the device is not read
-// to its end, and nothing more is handed over.
-TEST(ReadRecordBlocks, StoppingEndsTheReadingAhead)
+// Stopping at the second block ends the reading: the device is not read to
+// its end, and nothing more is handed over.
+TEST(ReadRecordBlocks, StoppingEndsTheReading)
 {
-    const int count = 200 * 1984;
+    const int count = 200 * 496;
     QBuffer device;
     device.setData(NumberedRecords(count));
     device.open(QIODevice::ReadOnly);
     const Handed handed = ReadAll(device, count, 2);
     EXPECT_TRUE(handed.result);
     EXPECT_EQ(handed.blocks, 2);
-    EXPECT_EQ(handed.numbers, Count(2 * 1984));
-    EXPECT_LE(device.pos(), 8 * 1984 * StatRecord::kSize) << "read far beyond the blocks wanted";
-
-    // A handler that throws stops it the same way; the error reaches the
-    // caller.
-    device.seek(0);
-    EXPECT_THROW(
-        ReadRecordBlocks(device, count, [](const char*, int, int) -> bool { throw std::runtime_error("x"); }),
-        std::runtime_error);
+    EXPECT_EQ(handed.numbers, Count(2 * 496));
+    EXPECT_EQ(device.pos(), 2 * 496 * StatRecord::kSize) << "read beyond the blocks wanted";
 }

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,3 +144,41 @@ TEST_F(RegularFileTest, AFailedReplacementSaysWhyAndKeepsTheOldFile)
 }
 
 } // namespace
+
+// Written past the page cache, a file takes whole aligned blocks straight
+// to the disk and anything else through the cache, and comes out byte for
+// byte as written, also where the folder's file system (here possibly
+// memory) has no direct writes.
+TEST_F(RegularFileTest, ADirectReplacementHoldsExactlyWhatWasWritten)
+{
+    constexpr size_t kBlock = ReplacementFile::kDirectBlock;
+    std::unique_ptr<char, decltype(&std::free)> memory(
+        static_cast<char*>(std::aligned_alloc(kBlock, 4 * kBlock)), &std::free);
+    for (size_t i = 0; i < 4 * kBlock; ++i)
+        memory.get()[i] = static_cast<char>('a' + i % 23);
+    const QByteArray aligned(memory.get(), 2 * kBlock);
+    const QByteArray shifted(memory.get() + 1, kBlock);
+    const QByteArray again(memory.get(), kBlock);
+    const QByteArray tail(memory.get() + 7, 100);
+
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/direct-XXXXXX"));
+    for (const QString& folder : {dir.path(), inMemory.path()}) {
+        if (folder.isEmpty())
+            continue;
+        SCOPED_TRACE(folder.toStdString());
+        const QString target = folder + QStringLiteral("/out");
+        for (const QByteArray& old : {QByteArray(), QByteArray("old file")}) {
+            if (!old.isEmpty()) {
+                ASSERT_TRUE(WriteFileBytes(target, old));
+            }
+            ReplacementFile out(target);
+            ASSERT_TRUE(out.open(ReplacementFile::Writes::Direct)) << out.errorString().toStdString();
+            ASSERT_EQ(out.device().write(memory.get(), 2 * kBlock), qint64(2 * kBlock));
+            ASSERT_EQ(out.device().write(memory.get() + 1, kBlock), qint64(kBlock)); // not aligned
+            ASSERT_EQ(out.device().write(memory.get(), kBlock), qint64(kBlock));
+            ASSERT_EQ(out.device().write(memory.get() + 7, 100), 100);
+            ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
+            EXPECT_EQ(ReadFileBytes(target), aligned + shifted + again + tail);
+        }
+    }
+}
