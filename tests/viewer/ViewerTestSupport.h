@@ -7,6 +7,7 @@
 #include "qpro32.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <vector>
@@ -73,3 +74,29 @@ inline bool WriteTallyLanguage(const QString& folder, const QByteArray& body = T
 {
     return WriteFileBytes(folder + QStringLiteral("/TALLY.LNG"), EncodeLanguageFile(body));
 }
+
+// A device that takes a number of bytes and then refuses, like a full disk.
+class FullDiskDevice : public QIODevice
+{
+public:
+    explicit FullDiskDevice(qint64 room) : m_room(room)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (written.size() + size > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, size);
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};

@@ -1,4 +1,5 @@
 #include "BackgroundWrites.h"
+#include "ViewerTestSupport.h"
 
 #include <QBuffer>
 
@@ -7,29 +8,6 @@
 #include <cstring>
 
 namespace {
-
-// A device that takes a number of bytes and then refuses, like a full disk.
-class FillingDevice : public QIODevice
-{
-public:
-    explicit FillingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    QByteArray written;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (written.size() + size > m_room) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        written.append(data, size);
-        return size;
-    }
-
-private:
-    qint64 m_room;
-};
 
 // Fills a taken block with size bytes of one letter.
 void Fill(AlignedBlock& block, size_t size, char letter)
@@ -66,7 +44,7 @@ TEST(BackgroundWrites, WritesEveryBlockInTheOrderSent)
 // dropped, and the device's reason comes back.
 TEST(BackgroundWrites, AFailedWriteStopsTheFillingAndSaysWhy)
 {
-    FillingDevice out(2 * 4096 + 100);
+    FullDiskDevice out(2 * 4096 + 100);
     BackgroundWrites writes(out, 2, 4096);
     int sent = 0;
     while (AlignedBlock* block = writes.take()) {

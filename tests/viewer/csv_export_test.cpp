@@ -25,29 +25,6 @@ ActionNameBytes EnglishNames()
     return LoadActionNameBytes(TestLanguage());
 }
 
-// A device that takes a number of bytes and then fails, like a full disk.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
-    QByteArray written;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (written.size() + size > m_room) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        written.append(data, size);
-        return size;
-    }
-
-private:
-    qint64 m_room;
-};
-
 // Exports the bytes of a statistics file from memory into memory.
 struct MemoryExport
 {
@@ -197,7 +174,7 @@ TEST(ExportStatRecords, ReportsAWriteFailurePartWay)
     QBuffer in;
     in.setData(StatFileBytes(records));
     in.open(QIODevice::ReadOnly);
-    FailingDevice out(100000);
+    FullDiskDevice out(100000);
     const ExportResult result = ExportStatRecords(in, 30000, out, {}, EnglishNames());
     EXPECT_EQ(result.status, ExportStatus::WriteFailed);
     EXPECT_EQ(result.error, QStringLiteral("No space left on device"));
