@@ -47,8 +47,9 @@ public:
     BackgroundWrites(const BackgroundWrites&) = delete;
     BackgroundWrites& operator=(const BackgroundWrites&) = delete;
 
-    // A block free to fill (waiting for one if all are written or waiting),
-    // or nothing once a write has failed.
+    // A block free to fill (waiting for one while all are being written or
+    // wait to be), or nothing once a write has failed. The caller may
+    // exchange the block's memory for that of another AlignedBlock.
     AlignedBlock* take();
     // Writes the first size bytes of the block last taken.
     void send(size_t size);
