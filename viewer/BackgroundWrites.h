@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplacementFile.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -17,7 +19,7 @@ class QIODevice;
 class AlignedBlock
 {
 public:
-    static constexpr size_t kAlignment = 4096;
+    static constexpr size_t kAlignment = ReplacementFile::kDirectBlock;
 
     explicit AlignedBlock(size_t capacity = 0);
 

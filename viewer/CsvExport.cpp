@@ -14,9 +14,6 @@
 
 namespace {
 
-static_assert(AlignedBlock::kAlignment % ReplacementFile::kDirectBlock == 0,
-              "export blocks go past the page cache whole");
-
 // Writes export lines for raw records into one buffer with plain copies;
 // the buffer goes to the device in large blocks.
 class LineWriter
